@@ -1,0 +1,19 @@
+# Cross-compiles for 64-bit Windows with Debian's mingw-w64 (posix threads).
+# The C++ runtime is linked statically so that each .exe needs only system DLLs.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(POMVELLA_MINGW_TRIPLE x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${POMVELLA_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${POMVELLA_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${POMVELLA_MINGW_TRIPLE}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${POMVELLA_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -municode")
+# Tests and tools run the .exe files through Wine.
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)
