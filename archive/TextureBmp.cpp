@@ -5,34 +5,27 @@
 #include <string>
 
 #include "base/AtomicFile.h"
+#include "base/BmpLayout.h"
 #include "base/MemoryStream.h"
 
 namespace pomvella {
 namespace {
 
 constexpr std::size_t kEntryHeaderBlockSize = 64;  // the 54 BMP header bytes and 10 more
-constexpr std::size_t kBmpHeaderSize = 54;
+constexpr std::size_t kDroppedHeaderBytes = kEntryHeaderBlockSize - bmp::kHeadersSize;
 constexpr std::size_t kPaletteEntries = 256;
-constexpr std::size_t kFileHeaderBlockSize = kBmpHeaderSize + 4 * kPaletteEntries;  // 1078
-
-// Fields of the 54-byte header, by file offset.
-constexpr std::size_t kReserved1 = 6;
-constexpr std::size_t kReserved2 = 8;
-constexpr std::size_t kOffBits = 10;
-constexpr std::size_t kInfoSize = 14;
-constexpr std::size_t kWidth = 18;
-constexpr std::size_t kHeight = 22;
-constexpr std::size_t kSizeImage = 34;
+constexpr std::size_t kFileHeaderBlockSize = bmp::kHeadersSize + bmp::kColourEntrySize * kPaletteEntries;  // 1078
 
 void RewriteHeaderFields(MutableByteSpan header, std::size_t streamSize)
 {
-    StoreU16(header, kReserved1, 0);
-    StoreU16(header, kReserved2, 0);
-    // Only the low half of bfOffBits loses the 10 dropped bytes; the high half
+    StoreU16(header, bmp::kReserved1Field, 0);
+    StoreU16(header, bmp::kReserved2Field, 0);
+    // Only the low half of bfOffBits loses the dropped bytes; the high half
     // is kept as it stands.
-    StoreU16(header, kOffBits, static_cast<std::uint16_t>(LoadU16(header, kOffBits) - 10));
-    StoreU32(header, kInfoSize, 40);
-    StoreU32(header, kSizeImage, static_cast<std::uint32_t>(streamSize - kFileHeaderBlockSize));
+    StoreU16(header, bmp::kPixelOffsetField,
+             static_cast<std::uint16_t>(LoadU16(header, bmp::kPixelOffsetField) - kDroppedHeaderBytes));
+    StoreU32(header, bmp::kInfoSizeField, bmp::kInfoHeaderSize);
+    StoreU32(header, bmp::kImageSizeField, static_cast<std::uint32_t>(streamSize - kFileHeaderBlockSize));
 }
 
 // (red, green, blue, alpha) becomes (blue, green, red, 0). Alpha 128 is fully
@@ -96,19 +89,29 @@ void RewriteTextureStream(MemoryStream& stream)
     stream.Seek(0);
     stream.Read(header);  // an entry of 65..1087 bytes ends here
     RewriteHeaderFields(header, stream.Size());
-    const MutableByteSpan palette = MutableByteSpan(header).subspan(kBmpHeaderSize);
+    const MutableByteSpan palette = MutableByteSpan(header).subspan(bmp::kHeadersSize);
     ConvertPaletteColours(palette);
     ReorderPalette(palette);
     stream.Seek(0);
     stream.Write(header);
-    ReverseRows(stream, LoadU32(header, kWidth) & 0xFFFFu, LoadU32(header, kHeight) & 0xFFFFu);
+    ReverseRows(stream, LoadU32(header, bmp::kWidthField) & 0xFFFFu, LoadU32(header, bmp::kHeightField) & 0xFFFFu);
 }
 
-// An entry of 64 bytes or fewer cannot fill the first copy of its header block.
-void RequireHeaderBlock(std::int64_t entrySize)
+// The one assembly of the BMP stream, wherever the entry's bytes come from:
+// the entry's bytes 0..53, then its bytes from 64 on (the 10 extra header
+// bytes go), rewritten in place. copy(stream, from, count) appends count of
+// the entry's bytes, starting at from, to stream. An entry of 64 bytes or
+// fewer cannot fill its header block.
+template <typename CopyEntryBytes>
+Bytes ConvertEntry(std::uint64_t entrySize, const CopyEntryBytes& copy)
 {
-    if (entrySize <= static_cast<std::int64_t>(kEntryHeaderBlockSize))
+    if (entrySize <= kEntryHeaderBlockSize)
         throw ReadError();
+    MemoryStream stream;
+    copy(stream, 0, bmp::kHeadersSize);
+    copy(stream, kEntryHeaderBlockSize, static_cast<std::size_t>(entrySize - kEntryHeaderBlockSize));
+    RewriteTextureStream(stream);
+    return stream.TakeData();
 }
 
 std::filesystem::path TextureFilePath(const std::filesystem::path& textureFolder, const std::string& entryName)
@@ -124,14 +127,9 @@ std::filesystem::path TextureFilePath(const std::filesystem::path& textureFolder
 
 Bytes ConvertTextureEntry(ByteSpan entry)
 {
-    RequireHeaderBlock(static_cast<std::int64_t>(entry.size()));
-    MemoryStream stream;
-    stream.Write(entry.first(kEntryHeaderBlockSize));
-    // The second copy overwrites bytes 54..63: the 10 extra header bytes go.
-    stream.Seek(kBmpHeaderSize);
-    stream.Write(entry.subspan(kEntryHeaderBlockSize));
-    RewriteTextureStream(stream);
-    return stream.TakeData();
+    return ConvertEntry(entry.size(), [entry](MemoryStream& stream, std::size_t from, std::size_t count) {
+        stream.Write(entry.subspan(from, count));
+    });
 }
 
 Bytes ReadTextureBmp(InputFile& dataStream, const PackEntry& entry)
@@ -143,16 +141,10 @@ Bytes ReadTextureBmp(InputFile& dataStream, const PackEntry& entry)
     const std::uint64_t fileSize = dataStream.Size();
     if (offset > fileSize || fileSize - offset < size)
         throw ReadError();
-    RequireHeaderBlock(entry.size);
-
-    MemoryStream stream;
-    dataStream.Seek(offset);
-    stream.CopyFrom(dataStream, kEntryHeaderBlockSize);
-    dataStream.Seek(offset + kEntryHeaderBlockSize);
-    stream.Seek(kBmpHeaderSize);
-    stream.CopyFrom(dataStream, static_cast<std::size_t>(size - kEntryHeaderBlockSize));
-    RewriteTextureStream(stream);
-    return stream.TakeData();
+    return ConvertEntry(size, [&dataStream, offset](MemoryStream& stream, std::size_t from, std::size_t count) {
+        dataStream.Seek(offset + from);
+        stream.CopyFrom(dataStream, count);
+    });
 }
 
 std::filesystem::path WriteTextureBmp(InputFile& dataStream, const PackEntry& entry,

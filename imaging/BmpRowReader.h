@@ -1,45 +1,46 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <span>
+#include <vector>
 
 #include "base/InputFile.h"
+#include "imaging/BmpHeaders.h"
+#include "imaging/Picture.h"
 
-namespace pomvella::cli {
+namespace pomvella {
 
-// A plain 24-bit BMP file read a band of rows at a time, top row first, so
-// that a large picture is never held whole. It takes only files that the
-// full reader (LoadBmpFile) accepts as they stand: Open returns null for
-// anything else, 8-bit files and broken ones alike, and the caller loads
-// those with the full reader, which gives the verdict and the error text.
-class Bmp24RowReader {
+// A BMP file read a band of rows at a time, top row first, so that a large
+// picture is never held whole. It takes exactly the files LoadBmpFile takes
+// and raises the same errors for the others, from the same checks
+// (ParseBmpHeaders); the rows it hands over are the rows of LoadBmpFile's
+// picture.
+class BmpRowReader {
 public:
-    static std::unique_ptr<Bmp24RowReader> Open(const std::filesystem::path& path);
+    // Rows are read in bands of about this many bytes (at least one row).
+    static constexpr std::size_t kDefaultBandBytes = std::size_t{1} << 20;
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    explicit BmpRowReader(const std::filesystem::path& path, std::size_t bandBytes = kDefaultBandBytes);
 
-    // Calls visit with each row (width x 3 bytes: blue, green, red) from the
-    // top row down. Can be called again for another pass.
+    int Width() const { return headers_.width; }
+    int Height() const { return headers_.height; }
+    PixelFormat Format() const { return headers_.Format(); }
+    // Indexed8 only: the colour table padded with black to 256 entries.
+    const std::vector<Rgb>& Palette() const { return palette_; }
+
+    // Calls visit with each row (width x bytes-per-pixel: blue, green, red, or
+    // one index) from the top row down. A picture without pixels has no rows
+    // to visit. Can be called again for another pass.
     void ForEachRow(const std::function<void(std::span<const std::uint8_t> row)>& visit);
-
-    // Only Open can make the key.
-    class Key {
-        friend class Bmp24RowReader;
-        Key() = default;
-    };
-    Bmp24RowReader(Key, const std::filesystem::path& path) : file_(path) {}
 
 private:
     InputFile file_;
-    int width_ = 0;
-    int height_ = 0;
-    bool topDown_ = false;
-    std::uint64_t pixelOffset_ = 0;
-    std::uint64_t stride_ = 0;
+    BmpHeaders headers_;
+    std::vector<Rgb> palette_;
+    std::size_t bandBytes_;
 };
 
-}  // namespace pomvella::cli
+}  // namespace pomvella

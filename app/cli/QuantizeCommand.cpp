@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "app/cli/Bmp24RowReader.h"
 #include "app/cli/Command.h"
 #include "imaging/BmpReader.h"
+#include "imaging/BmpRowReader.h"
 #include "imaging/BmpWriter.h"
 #include "quantize/ColorReducer.h"
 #include "quantize/ReduceColors.h"
@@ -14,7 +14,6 @@
 namespace pomvella::cli {
 namespace {
 
-constexpr const char* kQuantizeUsage = "quantize IN OUT [--colors N]";
 constexpr int kDefaultColors = 256;
 
 // A whole number with an optional "-". Values outside 2 to 256 are passed on:
@@ -36,9 +35,8 @@ std::optional<int> ParseColorCount(const std::string& text)
 
 // Two passes over the file, a band of rows at a time: the picture itself is
 // never in memory, only the tree and then the 8-bit result.
-void QuantizeStreamed(Bmp24RowReader& rows, int colors, const std::filesystem::path& out)
+void QuantizeStreamed(BmpRowReader& rows, ColorReducer& reducer, const std::filesystem::path& out)
 {
-    ColorReducer reducer(colors);
     rows.ForEachRow([&](std::span<const std::uint8_t> row) { reducer.AddRow(row); });
     Picture output(PixelFormat::Indexed8, rows.Width(), rows.Height());
     output.SetPalette(reducer.Finish());
@@ -63,19 +61,26 @@ int RunQuantizeCommand(const Invocation& invocation)
             i + 1 < arguments.size() ? ParseColorCount(arguments[i + 1]) : std::nullopt;
         if (!parsed) {
             invocation.err << "pomvella-cli quantize: --colors takes a whole number (2 to 256)\n";
-            return UsageError(invocation, kQuantizeUsage);
+            return UsageError(invocation);
         }
         colors = *parsed;
         ++i;
     }
     if (paths.size() != 2)
-        return UsageError(invocation, kQuantizeUsage);
+        return UsageError(invocation);
 
-    if (const auto rows = Bmp24RowReader::Open(paths[0])) {
-        QuantizeStreamed(*rows, colors, paths[1]);
+    // A broken file fails here, with the full reader's verdict.
+    BmpRowReader rows(paths[0]);
+    if (rows.Format() == PixelFormat::Bgr24) {
+        ColorReducer reducer(colors);  // a wrong count fails first, with its assertion
+        if (static_cast<std::int64_t>(rows.Width()) * rows.Height() > kMaxReducedPixels) {
+            invocation.err << "pomvella-cli quantize: IN holds more than " << kMaxReducedPixels << " pixels\n";
+            return kError;
+        }
+        QuantizeStreamed(rows, reducer, paths[1]);
         return kDone;
     }
-    // 8-bit and broken files: the full reader and ReduceColors report them.
+    // An 8-bit file: ReduceColors reports it, after the colour count.
     const Picture source = LoadBmpFile(paths[0]);
     SaveBmp8(*ReduceColors(source, colors), paths[1]);
     return kDone;

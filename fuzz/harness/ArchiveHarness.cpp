@@ -19,13 +19,6 @@ namespace {
 constexpr int kMaxRecords = 256;
 constexpr int kMaxConversions = 12;
 
-void WriteInputFile(const std::filesystem::path& path, ByteSpan bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    POMVELLA_FUZZ_CHECK(out.good());
-}
-
 // What a conversion gives: the file's bytes or the error's text.
 using Outcome = std::variant<Bytes, std::string>;
 

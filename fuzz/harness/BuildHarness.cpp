@@ -6,7 +6,7 @@
 
 #include "base/Error.h"
 #include "base/InputFile.h"
-#include "character/CharacterJob.h"
+#include "character/BuildCharacterFiles.h"
 #include "fuzz/harness/Harness.h"
 #include "imaging/BmpReader.h"
 #include "tools/SampleArchive.h"
@@ -58,13 +58,6 @@ const ArchiveFiles& BaseFiles(std::uint8_t variant)
         entry->second.data.insert(entry->second.data.end(), archive.data.begin(), archive.data.end());
     }
     return entry->second;
-}
-
-void WriteInputFile(const std::filesystem::path& path, ByteSpan bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    POMVELLA_FUZZ_CHECK(out.good());
 }
 
 void ResetFolder(const std::filesystem::path& folder)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <system_error>
@@ -38,6 +39,13 @@ const std::filesystem::path& ScratchFolder()
 {
     static const ProcessFolder folder;
     return folder.Path();
+}
+
+void WriteInputFile(const std::filesystem::path& path, ByteSpan bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    POMVELLA_FUZZ_CHECK(out.good());
 }
 
 void CheckFailed(const char* condition, const char* file, int line)

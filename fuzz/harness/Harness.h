@@ -22,7 +22,9 @@ void FuzzArchive(ByteSpan input);
 
 // DecodeBmp on the input; a picture that decodes must survive the writers:
 // EncodeBmp24 then DecodeBmp gives ConvertTo24 of it, and an 8-bit picture
-// comes back unchanged through EncodeBmp8.
+// comes back unchanged through EncodeBmp8. The streamed reader (BmpRowReader)
+// on the same bytes as a file, in bands of a few rows, must give the same
+// error or the same rows and palette.
 void FuzzBmpReader(ByteSpan input);
 
 // Input: source and target sizes (0 to 64 each), format, palette and pixels.
@@ -46,6 +48,9 @@ void FuzzBuild(ByteSpan input);
 
 // A folder of this process's own for harnesses that need files, removed at exit.
 const std::filesystem::path& ScratchFolder();
+
+// Writes bytes as the whole content of path, for harnesses that read files.
+void WriteInputFile(const std::filesystem::path& path, ByteSpan bytes);
 
 [[noreturn]] void CheckFailed(const char* condition, const char* file, int line);
 
