@@ -7,6 +7,7 @@
 
 #include "app/cli/Command.h"
 #include "app/cli/PackArchiveText.h"
+#include "app/run/RunCommand.h"
 #include "archive/DataPath.h"
 #include "archive/PackArchive.h"
 #include "archive/TextureBmp.h"
@@ -14,8 +15,6 @@
 
 namespace pomvella::cli {
 namespace {
-
-constexpr const char* kExtractUsage = "extract INDEX NAME [-o OUT]";
 
 struct ExtractArguments {
     std::string indexPath;
@@ -51,13 +50,13 @@ int RunExtractCommand(const Invocation& invocation)
 {
     const std::optional<ExtractArguments> arguments = ParseExtractArguments(invocation.arguments);
     if (!arguments)
-        return UsageError(invocation, kExtractUsage);
+        return UsageError(invocation);
 
     const std::filesystem::path indexPath(arguments->indexPath);
     const std::unique_ptr<PackArchive> archive =
         PackArchive::OpenPackArchive(indexPath, DataPathForIndex(indexPath));
     if (!archive) {
-        invocation.err << kNotToHeart2FileMessage << '\n';
+        invocation.err << MessageTextOf(RunMessage::NotPackArchive).text << '\n';
         return kNotPackArchive;
     }
 

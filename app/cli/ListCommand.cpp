@@ -5,6 +5,7 @@
 
 #include "app/cli/Command.h"
 #include "app/cli/PackArchiveText.h"
+#include "app/run/RunCommand.h"
 #include "archive/PackArchive.h"
 #include "base/InputFile.h"
 
@@ -16,12 +17,12 @@ namespace pomvella::cli {
 int RunListCommand(const Invocation& invocation)
 {
     if (invocation.arguments.size() != 1)
-        return UsageError(invocation, "list INDEX");
+        return UsageError(invocation);
 
     InputFile index{std::filesystem::path(invocation.arguments[0])};
     const std::optional<std::uint16_t> entryCount = ReadPackHeader(index);
     if (!entryCount) {
-        invocation.err << kNotToHeart2FileMessage << '\n';
+        invocation.err << MessageTextOf(RunMessage::NotPackArchive).text << '\n';
         return kNotPackArchive;
     }
     for (int i = 1; i <= *entryCount; ++i) {

@@ -10,9 +10,9 @@
 
 namespace pomvella::cli {
 
-int UsageError(const Invocation& invocation, const char* usage)
+int UsageError(const Invocation& invocation)
 {
-    invocation.err << "usage: pomvella-cli " << usage << '\n';
+    invocation.err << "usage: pomvella-cli " << invocation.usage << '\n';
     return kUsage;
 }
 
@@ -39,7 +39,8 @@ int Dispatch(const std::vector<std::string>& arguments)
     for (const Command& command : Commands()) {
         if (name != command.name)
             continue;
-        const Invocation invocation{{arguments.begin() + 1, arguments.end()}, std::cin, std::cout, std::cerr};
+        const Invocation invocation{command.usage, {arguments.begin() + 1, arguments.end()}, std::cin, std::cout,
+                                    std::cerr};
         try {
             return command.run(invocation);
         } catch (const Error& error) {
