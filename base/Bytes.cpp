@@ -1,12 +1,14 @@
 #include "base/Bytes.h"
 
+#include <stdexcept>
+
 namespace pomvella {
 namespace {
 
 void RequireRange(std::size_t size, std::size_t offset, std::size_t length)
 {
     if (offset > size || size - offset < length)
-        throw ReadError();
+        throw std::logic_error("a fixed-offset load or store outside its bytes");
 }
 
 }  // namespace

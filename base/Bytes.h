@@ -14,8 +14,8 @@ using ByteSpan = std::span<const std::uint8_t>;
 using MutableByteSpan = std::span<std::uint8_t>;
 
 // Little-endian loads and stores at a fixed offset. The caller has checked the
-// range; a range that does not fit is a programming error reported as a read
-// error rather than undefined behaviour.
+// range; a range that does not fit is a programming error (std::logic_error)
+// rather than undefined behaviour. Bytes from outside go through ByteReader.
 std::uint16_t LoadU16(ByteSpan bytes, std::size_t offset);
 std::uint32_t LoadU32(ByteSpan bytes, std::size_t offset);
 std::int32_t LoadI32(ByteSpan bytes, std::size_t offset);

@@ -9,6 +9,11 @@ namespace pomvella {
 
 // The one error type of the tool. Its message is the text the user sees, in
 // UTF-8, exactly as the front ends show it (before ErrorBoxText adds its ".").
+// It stands for the user's faults and the system's: a file that cannot be
+// opened, read or written, or that is not what it should be. Code called the
+// wrong way (a size, format or order its callers must not give) is a
+// programming error instead: std::logic_error with a text for the developer,
+// never one of these.
 class Error : public std::runtime_error {
 public:
     explicit Error(const std::string& message) : std::runtime_error(message) {}

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "base/AtomicFile.h"
-#include "imaging/BmpLayout.h"
+#include "base/BmpLayout.h"
 #include "imaging/PictureOps.h"
 
 namespace pomvella {
@@ -83,7 +83,7 @@ Bytes EncodeBmp24(const Picture& picture)
 Bytes EncodeBmp8(const Picture& picture)
 {
     if (picture.Format() != PixelFormat::Indexed8)
-        throw std::invalid_argument("an 8-bit BMP file needs an Indexed8 picture");
+        throw std::logic_error("an 8-bit BMP file needs an Indexed8 picture");
     constexpr std::uint32_t kTableEntries = 256;
     const std::uint32_t pixelOffset = bmp::kHeadersSize + kTableEntries * bmp::kColourEntrySize;
     const Layout layout = ComputeLayout(picture, 8, pixelOffset);

@@ -7,7 +7,7 @@ namespace pomvella {
 Picture::Picture(PixelFormat format, int width, int height) : format_(format), width_(width), height_(height)
 {
     if (width < 0 || height < 0)
-        throw std::invalid_argument("picture size must not be negative");
+        throw std::logic_error("picture size must not be negative");
     pixels_.assign(RowBytes() * static_cast<std::size_t>(height), 0);
 }
 
@@ -38,7 +38,7 @@ void Picture::SetPixel(int x, int y, Rgb colour)
 void Picture::SetPalette(std::vector<Rgb> palette)
 {
     if (palette.size() > 256)
-        throw std::invalid_argument("a palette holds at most 256 colours");
+        throw std::logic_error("a palette holds at most 256 colours");
     palette_ = std::move(palette);
 }
 

@@ -11,7 +11,7 @@ namespace {
 void RequireBgr24(const Picture& picture)
 {
     if (picture.Format() != PixelFormat::Bgr24)
-        throw std::invalid_argument("the operation needs a Bgr24 picture");
+        throw std::logic_error("the operation needs a Bgr24 picture");
 }
 
 Rgb SourceColour(const Picture& source, int x, int y)
@@ -54,7 +54,7 @@ void CopyRect(const Picture& source, const Rect& sourceRect, Picture& target, co
     auto extent = [](int from, int to) { return static_cast<std::int64_t>(to) - from; };
     if (extent(sourceRect.left, sourceRect.right) != extent(targetRect.left, targetRect.right) ||
         extent(sourceRect.top, sourceRect.bottom) != extent(targetRect.top, targetRect.bottom))
-        throw std::invalid_argument("CopyRect copies without scaling: both rectangles need the same size");
+        throw std::logic_error("CopyRect copies without scaling: both rectangles need the same size");
     // Only the part of the target rectangle inside the target is visited; 64-bit
     // sums keep far-off rectangles from overflowing.
     const std::int64_t top = std::max(targetRect.top, 0);

@@ -16,7 +16,7 @@ namespace pomvella {
 // The result is Bgr24; an Indexed8 source is read through its palette. A
 // target of width or height 0 is an empty picture; an empty source (width or
 // height 0) gives a black target of the requested size. Negative sizes raise
-// std::invalid_argument.
+// std::logic_error.
 Picture ScaleAreaAverage(const Picture& source, int width, int height);
 
 }  // namespace pomvella

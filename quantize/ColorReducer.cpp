@@ -8,10 +8,6 @@ namespace pomvella {
 
 namespace {
 
-// Pixel counts are 32-bit and the smallest-fork search uses 999999999 as
-// its "none" marker, so a picture must hold fewer pixels than that.
-constexpr std::int64_t kMaxPixels = kNoPrunableFork - 1;
-
 Color PixelAt(const std::uint8_t* pixel)
 {
     return Color{pixel[0], pixel[1], pixel[2]};
@@ -34,8 +30,8 @@ void ColorReducer::AddRow(std::span<const std::uint8_t> row)
         throw std::logic_error("ColorReducer::AddRow after Finish");
     const std::size_t end = row.size() - row.size() % 3;
     pixels_ += static_cast<std::int64_t>(end / 3);
-    if (pixels_ > kMaxPixels)
-        throw InvalidBitmapError();
+    if (pixels_ > kMaxReducedPixels)
+        throw std::logic_error("ColorReducer takes at most 999,999,998 pixels");
     std::size_t x = 0;
     while (x < end) {
         const Color color = PixelAt(&row[x]);

@@ -12,6 +12,10 @@
 
 namespace pomvella {
 
+// Pixel counts are 32-bit and the smallest-fork search uses 999999999 as its
+// "none" marker, so a picture must hold fewer pixels than that.
+inline constexpr std::int64_t kMaxReducedPixels = kNoPrunableFork - 1;
+
 // ReduceColors in steps, for callers that hold a picture's rows one band at
 // a time: every row (Bgr24, top row first) goes through AddRow, then Finish
 // reduces the tree and returns the palette, then IndexRow maps rows to
@@ -22,8 +26,8 @@ public:
     // Fails with the assertion of line 171 when colorCount is outside 2 to 256.
     explicit ColorReducer(int colorCount);
 
-    // Fails with the invalid-bitmap error once the rows hold more than
-    // 999,999,998 pixels: the tree's 32-bit counters need that headroom.
+    // The rows may hold at most kMaxReducedPixels pixels in all; callers
+    // check a picture's size first (std::logic_error past it).
     void AddRow(std::span<const std::uint8_t> row);
     std::vector<Rgb> Finish();
     // After Finish; indices holds one byte for each pixel of row.

@@ -11,7 +11,8 @@ namespace pomvella {
 // when the trimming overshoots; none for an empty picture).
 // Fails with "Assertion failure (Octree.cpp, 171 行)" when colorCount is
 // outside 2 to 256 and "... 172 行" when the picture is not Bgr24, in that
-// order and before any work.
+// order and before any work. The picture holds at most kMaxReducedPixels
+// pixels (ColorReducer.h); callers check a larger one first.
 std::unique_ptr<Picture> ReduceColors(const Picture& bitmap, int colorCount);
 
 }  // namespace pomvella

@@ -114,17 +114,17 @@ private:
 std::int32_t CheckedEntrySize(int width, int height)
 {
     if (width < 0 || height < 0 || width > 0xFFFF || height > 0xFFFF)
-        throw std::invalid_argument("texture width and height must be 0 to 65535");
+        throw std::logic_error("texture width and height must be 0 to 65535");
     const std::uint64_t size = 1088 + static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
     if (size > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-        throw std::invalid_argument("texture too large for a pack entry");
+        throw std::logic_error("texture too large for a pack entry");
     return static_cast<std::int32_t>(size);
 }
 
 std::array<std::uint8_t, 24> NameField(std::string_view name)
 {
     if (name.size() > 24)
-        throw std::invalid_argument("entry names hold at most 24 bytes");
+        throw std::logic_error("entry names hold at most 24 bytes");
     std::array<std::uint8_t, 24> field{};
     std::copy(name.begin(), name.end(), field.begin());
     return field;
@@ -289,7 +289,7 @@ SampleArchive MakeSampleArchive(const SampleArchiveOptions& options)
     const std::size_t total = std::max<std::size_t>(static_cast<std::size_t>(std::max(options.recordCount, 0)),
                                                     special.size());
     if (total > 0xFFFF)
-        throw std::invalid_argument("an index holds at most 65535 records");
+        throw std::logic_error("an index holds at most 65535 records");
 
     // Which record numbers the special records take: a sorted random subset.
     std::vector<std::size_t> slots(total);
@@ -323,7 +323,7 @@ SampleArchive MakeSampleArchive(const SampleArchiveOptions& options)
         }
         const std::uint64_t offset = options.padding + archive.data.size();
         if (offset + planned.bytes.size() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-            throw std::invalid_argument("the data file would pass 2 GiB");
+            throw std::logic_error("the data file would pass 2 GiB");
         archive.records.push_back({planned.nameField, static_cast<std::int32_t>(offset),
                                    static_cast<std::int32_t>(planned.bytes.size())});
         archive.data.insert(archive.data.end(), planned.bytes.begin(), planned.bytes.end());
@@ -331,7 +331,7 @@ SampleArchive MakeSampleArchive(const SampleArchiveOptions& options)
 
     const std::uint32_t count = options.headerCount.value_or(static_cast<std::uint32_t>(total));
     if (count > 0xFFFF)
-        throw std::invalid_argument("the entry count is 16 bits");
+        throw std::logic_error("the entry count is 16 bits");
     ByteWriter index(archive.index);
     index.Append(options.magic);
     index.U16(static_cast<std::uint16_t>(count));

@@ -72,7 +72,7 @@ struct SampleArchive {
     Bytes data;                 // the rest of the data file
 };
 
-// Raises std::invalid_argument for options that cannot make an archive.
+// Raises std::logic_error for options that cannot make an archive.
 SampleArchive MakeSampleArchive(const SampleArchiveOptions& options);
 
 // Writes the index and the data file; the padding is not held in memory but

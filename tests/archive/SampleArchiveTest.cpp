@@ -104,7 +104,7 @@ TEST(SampleArchiveTest, HeaderAndLayoutOptionsAreApplied)
     options.headerCount.reset();
     EXPECT_EQ(LoadU16(MakeSampleArchive(options).index, 4), 65535);
     options.recordCount = 65536;
-    EXPECT_THROW(MakeSampleArchive(options), std::invalid_argument);
+    EXPECT_THROW(MakeSampleArchive(options), std::logic_error);
 }
 
 TEST(SampleArchiveTest, TexturesConvertBackIntoTheirPictures)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "base/Bytes.h"
 
 namespace pomvella {
@@ -19,13 +21,14 @@ TEST(BytesTest, LoadsAndStoresAreLittleEndian)
     EXPECT_EQ(LoadU16(bytes, 6), 0x0102);
 }
 
-TEST(BytesTest, OutOfRangeAccessRaisesInsteadOfReadingPastTheEnd)
+// A fixed offset outside the bytes is the caller's mistake, not the file's.
+TEST(BytesTest, OutOfRangeAccessIsAProgrammingError)
 {
     Bytes bytes(6);
-    EXPECT_THROW(LoadU32(bytes, 3), Error);
-    EXPECT_THROW(LoadU16(bytes, 5), Error);
-    EXPECT_THROW(LoadU16(bytes, SIZE_MAX), Error);  // offset + length would wrap
-    EXPECT_THROW(StoreU32(bytes, 4, 0), Error);
+    EXPECT_THROW(LoadU32(bytes, 3), std::logic_error);
+    EXPECT_THROW(LoadU16(bytes, 5), std::logic_error);
+    EXPECT_THROW(LoadU16(bytes, SIZE_MAX), std::logic_error);  // offset + length would wrap
+    EXPECT_THROW(StoreU32(bytes, 4, 0), std::logic_error);
     EXPECT_NO_THROW(LoadU32(bytes, 2));
 }
 

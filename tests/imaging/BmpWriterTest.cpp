@@ -140,7 +140,7 @@ TEST(BmpWriterTest, IndexedLayoutHasAFullColourTable)
 
 TEST(BmpWriterTest, WritersRefuseTheWrongFormatOrConvert)
 {
-    EXPECT_THROW(EncodeBmp8(Picture(PixelFormat::Bgr24, 2, 2)), std::invalid_argument);
+    EXPECT_THROW(EncodeBmp8(Picture(PixelFormat::Bgr24, 2, 2)), std::logic_error);
     const Picture indexed = RandomPicture(PixelFormat::Indexed8, 5, 3, 11, 40);
     EXPECT_EQ(EncodeBmp24(indexed), EncodeBmp24(ConvertTo24(indexed)));
 }

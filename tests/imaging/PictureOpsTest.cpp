@@ -172,7 +172,7 @@ TEST(PictureOpsTest, CopyRectFromAnIndexedPictureAndSizeMismatch)
     CopyRect(indexed, Rect{0, 0, 6, 5}, target, Rect{0, 0, 6, 5});
     EXPECT_EQ(target, ConvertTo24(indexed));
 
-    EXPECT_THROW(CopyRect(indexed, Rect{0, 0, 3, 3}, target, Rect{0, 0, 2, 3}), std::invalid_argument);
+    EXPECT_THROW(CopyRect(indexed, Rect{0, 0, 3, 3}, target, Rect{0, 0, 2, 3}), std::logic_error);
 }
 
 }  // namespace

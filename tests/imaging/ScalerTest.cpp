@@ -112,7 +112,7 @@ TEST(ScalerTest, EmptySizes)
     EXPECT_EQ(ScaleAreaAverage(source, 3, 0), Picture(PixelFormat::Bgr24, 3, 0));
     EXPECT_EQ(ScaleAreaAverage(Picture(PixelFormat::Bgr24, 0, 5), 3, 2), Picture(PixelFormat::Bgr24, 3, 2));
     EXPECT_EQ(ScaleAreaAverage(Picture(), 2, 2), Picture(PixelFormat::Bgr24, 2, 2));
-    EXPECT_THROW(ScaleAreaAverage(source, -1, 2), std::invalid_argument);
+    EXPECT_THROW(ScaleAreaAverage(source, -1, 2), std::logic_error);
 }
 
 // Above 16843009 source pixels the sums of 255s no longer fit 32 bits.
