@@ -1,6 +1,7 @@
 #include "character/NadFile.h"
 
 #include "base/AtomicFile.h"
+#include "base/BmpLayout.h"
 #include "base/MemoryStream.h"
 #include "imaging/BmpWriter.h"
 #include "quantize/ReduceColors.h"
@@ -11,7 +12,7 @@ namespace {
 // The embedded picture's 14-byte BMP file header lands on header bytes 209 to
 // 222, which are zero in the template; writing the header again afterwards
 // puts those zeros back.
-constexpr std::size_t kEmbeddedBmpOffset = kNadHeaderSize - 14;
+constexpr std::size_t kEmbeddedBmpOffset = kNadHeaderSize - bmp::kFileHeaderSize;
 
 }  // namespace
 
