@@ -1,9 +1,11 @@
+#include "character/BuildCharacterFiles.h"
+
 #include <memory>
 
 #include "archive/PackArchive.h"
 #include "archive/TextureBmp.h"
-#include "character/CharacterJob.h"
 #include "character/NadFile.h"
+#include "character/NadHeader.h"
 #include "character/WantedEntry.h"
 #include "imaging/BmpReader.h"
 #include "imaging/BmpWriter.h"
@@ -42,7 +44,7 @@ void ProcessWantedEntry(const CharacterJob& job, InputFile& dataStream, const Pa
 
     const std::filesystem::path outputPath = job.outputDir / std::string(wanted.outputName);
     if (wanted.isNadPicture)
-        WriteNadFile(scaled, job.nadHeader, job.nadTrailer, outputPath);
+        WriteNadFile(scaled, kNadHeaderTemplate, kNadTrailerTemplate, outputPath);
     else
         SaveBmp24(scaled, outputPath);
 }

@@ -3,7 +3,7 @@
 namespace pomvella::cli {
 
 // Each command lives in a file of its own; its entry point is declared here.
-int RunBuildCommand(const Invocation& invocation);
+int RunBuildWithoutWindow(const Invocation& invocation);
 int RunListCommand(const Invocation& invocation);
 int RunExtractCommand(const Invocation& invocation);
 int RunScaleCommand(const Invocation& invocation);
@@ -14,7 +14,7 @@ const std::vector<Command>& Commands()
     static const std::vector<Command> commands = {
         {"build", "build INDEX HOST [--yes] [--launch]",
          "the run button without a window: check, confirm, write the character set into B beside HOST",
-         &RunBuildCommand},
+         &RunBuildWithoutWindow},
         {"list", "list INDEX", "print the directory records of a pack index: i, name, offset, size",
          &RunListCommand},
         {"extract", "extract INDEX NAME [-o OUT]",

@@ -4,6 +4,7 @@
 
 #include "app/run/PathRules.h"
 #include "archive/DataPath.h"
+#include "character/BuildCharacterFiles.h"
 
 namespace pomvella {
 
@@ -28,11 +29,9 @@ RunMessageText MessageTextOf(RunMessage message)
     return {"", RunButtons::Ok, RunIcon::Warning};
 }
 
-RunOutcome RunBuildCommand(const std::string& indexText, const std::string& hostText, RunState& state,
-                           RunDialogs& dialogs, const Converter& convert, const NadHeaderBytes& nadHeader,
-                           const NadTrailerBytes& nadTrailer, const std::filesystem::path& textureFolder)
+RunOutcome RunBuildCommand(const RunRequest& request, RunState& state, RunDialogs& dialogs)
 {
-    state.IndexPath = indexText;
+    state.IndexPath = request.indexText;
     const std::filesystem::path indexPath = PathFromText(state.IndexPath);
     if (!FileExists(indexPath)) {
         dialogs.ShowMessage(RunMessage::IndexMissing);
@@ -43,7 +42,7 @@ RunOutcome RunBuildCommand(const std::string& indexText, const std::string& host
         dialogs.ShowMessage(RunMessage::DataMissing);
         return RunOutcome::Stopped;
     }
-    const std::filesystem::path hostPath = PathFromText(hostText);
+    const std::filesystem::path hostPath = PathFromText(request.hostText);
     if (!FileExists(hostPath)) {
         dialogs.ShowMessage(RunMessage::HostMissing);
         return RunOutcome::Stopped;
@@ -61,10 +60,8 @@ RunOutcome RunBuildCommand(const std::string& indexText, const std::string& host
     job.indexPath = indexPath;
     job.dataPath = state.DataPath;
     job.outputDir = state.OutputDir;
-    job.textureFolder = textureFolder;
-    job.nadHeader = nadHeader;
-    job.nadTrailer = nadTrailer;
-    if (convert(job) != kBuildDone) {
+    job.textureFolder = request.textureFolder;
+    if (request.convert(job) != kBuildDone) {
         dialogs.ShowMessage(RunMessage::NotPackArchive);
         return RunOutcome::Stopped;
     }

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "character/CharacterJob.h"
-#include "character/NadHeader.h"
 
 namespace pomvella {
 
@@ -61,12 +60,18 @@ enum class RunOutcome {
 // The conversion, BuildCharacterFiles in the tool; tests pass fakes.
 using Converter = std::function<int(const CharacterJob&)>;
 
-// The run button's work. indexText and hostText are the two edit boxes'
-// texts (UTF-8); the message boxes are modal, so hostText is still the box's
-// text when the host is started. Errors raised by the conversion are not
-// caught here: they end the run, leaving what was written.
-RunOutcome RunBuildCommand(const std::string& indexText, const std::string& hostText, RunState& state,
-                           RunDialogs& dialogs, const Converter& convert, const NadHeaderBytes& nadHeader,
-                           const NadTrailerBytes& nadTrailer, const std::filesystem::path& textureFolder);
+// One press of the run button: the two edit boxes' texts (UTF-8), the
+// conversion and the folder it writes the temporary texture files into.
+struct RunRequest {
+    std::string indexText;
+    std::string hostText;
+    Converter convert;
+    std::filesystem::path textureFolder;
+};
+
+// The run button's work. The message boxes are modal, so hostText is still
+// the box's text when the host is started. Errors raised by the conversion
+// are not caught here: they end the run, leaving what was written.
+RunOutcome RunBuildCommand(const RunRequest& request, RunState& state, RunDialogs& dialogs);
 
 }  // namespace pomvella

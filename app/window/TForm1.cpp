@@ -148,8 +148,8 @@ void TForm1::btExecClick()
     // An error ends the run and is shown like any error that ends a button
     // handler; the window stays and the button works again.
     try {
-        outcome = RunBuildCommand(edSrc.text().toStdString(), edDst.text().toStdString(), state, *dialogs_, convert_,
-                                  NadHeader, NadTrailer, ExecutableFolder());
+        const RunRequest request{edSrc.text().toStdString(), edDst.text().toStdString(), convert_, ExecutableFolder()};
+        outcome = RunBuildCommand(request, state, *dialogs_);
     } catch (const Error& error) {
         failure = error.what();
     } catch (const std::exception& error) {

@@ -5,7 +5,7 @@
 #include "app/window/ApplicationTitle.h"
 #include "app/window/ProgramIcon.h"
 #include "app/window/TForm1.h"
-#include "character/CharacterJob.h"
+#include "character/BuildCharacterFiles.h"
 
 int main(int argc, char** argv)
 {

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "base/InputFile.h"
-#include "character/CharacterJob.h"
+#include "character/BuildCharacterFiles.h"
 #include "imaging/BmpReader.h"
 #include "tests/support/TempFolder.h"
 #include "tools/SampleArchive.h"

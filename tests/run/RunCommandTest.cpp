@@ -9,6 +9,7 @@
 #include "app/run/PathRules.h"
 #include "app/run/RunCommand.h"
 #include "base/Error.h"
+#include "character/BuildCharacterFiles.h"
 #include "tests/support/ScriptedRunDialogs.h"
 #include "tests/support/TempFolder.h"
 
@@ -54,7 +55,7 @@ protected:
                 throw *thrown_;
             return result_;
         };
-        return RunBuildCommand(indexText, hostText, state_, dialogs_, convert, header_, trailer_, textureFolder_);
+        return RunBuildCommand(RunRequest{indexText, hostText, convert, textureFolder_}, state_, dialogs_);
     }
     RunOutcome Run() { return Run(Text(index_), Text(host_)); }
 
@@ -65,8 +66,6 @@ protected:
     std::filesystem::path characterFolder_ = folder_ / "Program FIles" / "Ruvelle" / "B";
     std::filesystem::path textureFolder_ = folder_ / "bin";
 
-    NadHeaderBytes header_ = kNadHeaderTemplate;
-    NadTrailerBytes trailer_{};
     RunState state_;
     ScriptedRunDialogs dialogs_;
     std::vector<CharacterJob> jobs_;
@@ -154,10 +153,8 @@ TEST_F(RunCommandTest, AWrongArchiveLeavesTheNewFolderAndKeepsTheWindow)
     EXPECT_TRUE(dialogs_.launched.empty());
 }
 
-TEST_F(RunCommandTest, TheConversionGetsTheDerivedPathsAndTemplates)
+TEST_F(RunCommandTest, TheConversionGetsTheDerivedPaths)
 {
-    header_[0] = 'X';  // the window's own copy, whatever it holds
-    trailer_[11] = 7;
     Run();
     ASSERT_EQ(jobs_.size(), 1u);
     const CharacterJob& job = jobs_.front();
@@ -165,8 +162,6 @@ TEST_F(RunCommandTest, TheConversionGetsTheDerivedPathsAndTemplates)
     EXPECT_EQ(job.dataPath, data_);
     EXPECT_EQ(job.outputDir, characterFolder_);
     EXPECT_EQ(job.textureFolder, textureFolder_);
-    EXPECT_EQ(job.nadHeader, header_);
-    EXPECT_EQ(job.nadTrailer, trailer_);
 }
 
 TEST_F(RunCommandTest, SuccessOffersTheHostAndClosesEitherWay)

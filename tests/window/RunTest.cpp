@@ -9,6 +9,7 @@
 #include "app/run/PathRules.h"
 #include "app/window/TForm1.h"
 #include "base/Error.h"
+#include "character/BuildCharacterFiles.h"
 #include "tests/support/TempFolder.h"
 #include "tests/window/ScriptedFormDialogs.h"
 #include "tools/SampleArchive.h"
@@ -125,7 +126,6 @@ private slots:
         form_->btExec.click();
         QCOMPARE(jobs_.size(), std::size_t{1});
         QCOMPARE(jobs_[0].indexPath, index_);
-        QVERIFY(jobs_[0].nadHeader == kNadHeaderTemplate);
         QCOMPARE(form_->IndexPath, PathText(index_));
         QCOMPARE(form_->DataPath, index_.parent_path() / "TH2Data.001");
         QCOMPARE(form_->OutputDir, host_.parent_path() / "B");

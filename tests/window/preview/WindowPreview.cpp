@@ -11,6 +11,7 @@
 #include "app/window/ApplicationTitle.h"
 #include "app/window/ProgramIcon.h"
 #include "app/window/TForm1.h"
+#include "character/BuildCharacterFiles.h"
 
 int main(int argc, char** argv)
 {
