@@ -10,6 +10,12 @@
 // else in the tool uses the C++ standard library alone.
 namespace pomvella::platform {
 
+#if defined(_WIN32)
+inline constexpr bool kSystemIsWindows = true;
+#else
+inline constexpr bool kSystemIsWindows = false;
+#endif
+
 // Opens an existing file (not a folder) for binary reading; nullptr if it cannot.
 std::FILE* OpenForReading(const std::filesystem::path& path);
 
@@ -29,5 +35,10 @@ std::filesystem::path ExecutablePath();
 // Starts program with arguments and does not wait for it. False when it
 // could not be started.
 bool StartDetached(const std::filesystem::path& program, const std::vector<std::filesystem::path>& arguments);
+
+// The first program called name in the folders of the PATH variable (on
+// Windows also name + ".exe"), or an empty path when there is none. Only a
+// file the user may run counts.
+std::filesystem::path FindOnPath(const std::filesystem::path& name);
 
 }  // namespace pomvella::platform

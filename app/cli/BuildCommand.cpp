@@ -3,7 +3,6 @@
 // error), the confirmation read from standard input.
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <istream>
 #include <ostream>
 
@@ -12,11 +11,10 @@
 #include "app/run/RunCommand.h"
 #include "base/ExecutableFolder.h"
 #include "base/Platform.h"
+#include "character/BuildCharacterFiles.h"
 
 namespace pomvella::cli {
 namespace {
-
-constexpr const char* kBuildUsage = "build INDEX HOST [--yes] [--launch]";
 
 bool IsYes(std::string answer)
 {
@@ -25,23 +23,6 @@ bool IsYes(std::string answer)
     answer.erase(0, answer.find_first_not_of(" \t\r"));
     answer.erase(answer.find_last_not_of(" \t\r") + 1);
     return answer == "y" || answer == "yes";
-}
-
-std::filesystem::path WineOnPath()
-{
-    const char* searchPath = std::getenv("PATH");
-    if (searchPath == nullptr)
-        return {};
-    std::string_view rest(searchPath);
-    while (!rest.empty()) {
-        const std::size_t end = std::min(rest.find(':'), rest.size());
-        const std::filesystem::path candidate = std::filesystem::path(rest.substr(0, end)) / "wine";
-        std::error_code error;
-        if (end > 0 && std::filesystem::is_regular_file(candidate, error))
-            return candidate;
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-    }
-    return {};
 }
 
 // Answers the run command's questions from the terminal and remembers how the
@@ -77,12 +58,7 @@ public:
 
     void LaunchHost(const std::filesystem::path& host) override
     {
-#if defined(_WIN32)
-        const bool onWindows = true;
-#else
-        const bool onWindows = false;
-#endif
-        const HostCommand command = HostLaunchCommand(host, onWindows, WineOnPath());
+        const HostCommand command = HostLaunchCommandHere(host);
         platform::StartDetached(command.program, command.arguments);  // a failed start is not reported
     }
 
@@ -112,7 +88,7 @@ private:
 
 }  // namespace
 
-int RunBuildCommand(const Invocation& invocation)
+int RunBuildWithoutWindow(const Invocation& invocation)
 {
     std::vector<std::string> paths;
     bool assumeYes = false;
@@ -123,17 +99,16 @@ int RunBuildCommand(const Invocation& invocation)
         else if (argument == "--launch")
             launch = true;
         else if (argument.starts_with("--"))
-            return UsageError(invocation, kBuildUsage);
+            return UsageError(invocation);
         else
             paths.push_back(argument);
     }
     if (paths.size() != 2)
-        return UsageError(invocation, kBuildUsage);
+        return UsageError(invocation);
 
     TerminalDialogs dialogs(invocation, assumeYes, launch);
     RunState state;
-    ::pomvella::RunBuildCommand(paths[0], paths[1], state, dialogs, &BuildCharacterFiles, kNadHeaderTemplate,
-                    kNadTrailerTemplate, ExecutableFolder());
+    RunBuildCommand(RunRequest{paths[0], paths[1], &BuildCharacterFiles, ExecutableFolder()}, state, dialogs);
     return dialogs.Status();
 }
 

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "base/Platform.h"
+
 namespace pomvella {
 
 namespace {
@@ -40,6 +42,11 @@ HostCommand HostLaunchCommand(const std::filesystem::path& host, bool systemIsWi
     if (NeedsWine(file, systemIsWindows) && !winePath.empty())
         return {winePath, {file}};
     return {file, {}};
+}
+
+HostCommand HostLaunchCommandHere(const std::filesystem::path& host)
+{
+    return HostLaunchCommand(host, platform::kSystemIsWindows, platform::FindOnPath("wine"));
 }
 
 }  // namespace pomvella

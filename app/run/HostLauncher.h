@@ -25,4 +25,7 @@ bool NeedsWine(const std::filesystem::path& host, bool systemIsWindows);
 HostCommand HostLaunchCommand(const std::filesystem::path& host, bool systemIsWindows,
                               const std::filesystem::path& winePath);
 
+// HostLaunchCommand on the system the tool runs on, with wine looked up on the PATH.
+HostCommand HostLaunchCommandHere(const std::filesystem::path& host);
+
 }  // namespace pomvella

@@ -2,9 +2,7 @@
 
 #include <QMessageBox>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QStringList>
-#include <QSysInfo>
 
 #include "app/run/HostLauncher.h"
 #include "app/window/ApplicationTitle.h"
@@ -39,9 +37,7 @@ bool MessageBoxDialogs::ShowMessage(RunMessage message)
 
 void MessageBoxDialogs::LaunchHost(const std::filesystem::path& host)
 {
-    const bool systemIsWindows = QSysInfo::kernelType() == QStringLiteral("winnt");
-    const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
-    const HostCommand command = HostLaunchCommand(host, systemIsWindows, PathFromQString(wine));
+    const HostCommand command = HostLaunchCommandHere(host);
     QStringList arguments;
     for (const std::filesystem::path& argument : command.arguments)
         arguments.append(QStringFromPath(argument));
