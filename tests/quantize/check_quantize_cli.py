@@ -74,6 +74,24 @@ def main():
         if sorted(p.name for p in folder.iterdir()) != ["good.bmp", "indexed.bmp", "kept.bmp"]:
             failures.append(f"stray files: {sorted(p.name for p in folder.iterdir())}")
 
+        # More pixels than the octree's counters take: refused before any row
+        # is read. The file is sparse, so its 3 GB take no room.
+        huge = folder / "huge.bmp"
+        width, height = 40000, 25000
+        info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, 0, 0, 0, 0, 0)
+        with open(huge, "wb") as stream:
+            stream.write(b"BM" + struct.pack("<IHHI", 0, 0, 0, 54) + info)
+            try:
+                stream.truncate(54 + width * 3 * height)
+            except OSError as error:
+                print(f"skipped the pixel limit: no sparse file of 3 GB here ({error})")
+        if huge.stat().st_size > 54:
+            result = subprocess.run([cli, "quantize", str(huge), str(kept)], capture_output=True)
+            message = "pomvella-cli quantize: IN holds more than 999999998 pixels"
+            if result.returncode != 3 or message not in result.stderr.decode("utf-8", "replace"):
+                failures.append(f"huge picture: exit {result.returncode}, stderr {result.stderr!r}")
+        huge.unlink()
+
         for bad in sorted(bad_folder.glob("*.bmp")):
             ours = subprocess.run([cli, "quantize", str(bad), str(kept)], capture_output=True)
             reader = subprocess.run([cli, "scale", str(bad), str(kept), "2", "2"], capture_output=True)
