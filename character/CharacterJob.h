@@ -8,7 +8,8 @@ namespace pomvella {
 
 // Everything one conversion reads: the archive's two files, the character
 // folder the outputs go to, the folder for the temporary texture files (the
-// executable's folder in the tool itself) and the NAD templates.
+// program's folder or the user's cache folder, see CropFileFolder) and
+// the NAD templates.
 struct CharacterJob {
     std::filesystem::path indexPath;
     std::filesystem::path dataPath;

@@ -10,13 +10,11 @@
 #include "app/cli/Command.h"
 #include "app/run/HostLauncher.h"
 #include "app/run/RunCommand.h"
-#include "base/ExecutableFolder.h"
+#include "base/CropFileFolder.h"
 #include "base/Platform.h"
 
 namespace pomvella::cli {
 namespace {
-
-constexpr const char* kBuildUsage = "build INDEX HOST [--yes] [--launch]";
 
 bool IsYes(std::string answer)
 {
@@ -123,17 +121,17 @@ int RunBuildCommand(const Invocation& invocation)
         else if (argument == "--launch")
             launch = true;
         else if (argument.starts_with("--"))
-            return UsageError(invocation, kBuildUsage);
+            return UsageError(invocation);
         else
             paths.push_back(argument);
     }
     if (paths.size() != 2)
-        return UsageError(invocation, kBuildUsage);
+        return UsageError(invocation);
 
     TerminalDialogs dialogs(invocation, assumeYes, launch);
     RunState state;
     ::pomvella::RunBuildCommand(paths[0], paths[1], state, dialogs, &BuildCharacterFiles, kNadHeaderTemplate,
-                    kNadTrailerTemplate, ExecutableFolder());
+                    kNadTrailerTemplate, CropFileFolder());
     return dialogs.Status();
 }
 
