@@ -15,13 +15,15 @@ enum ExitStatus : int {
     kNotConfirmed = 4,
 };
 
-// What a command gets: its arguments (after the command's name) and the
-// three standard streams. Results go to out, messages to err.
+// What a command gets: its arguments (after the command's name), the three
+// standard streams and its usage line from the command table. Results go to
+// out, messages to err.
 struct Invocation {
     std::vector<std::string> arguments;
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
+    const char* usage;
 };
 
 // A command may throw pomvella::Error; the dispatcher prints it the way the
@@ -35,8 +37,8 @@ struct Command {
     CommandFunction run;
 };
 
-// Prints "usage: pomvella-cli <usage>" to err and returns kUsage.
-int UsageError(const Invocation& invocation, const char* usage);
+// Prints "usage: pomvella-cli <the command's usage>" to err and returns kUsage.
+int UsageError(const Invocation& invocation);
 
 // One entry per command; the table is defined in CommandTable.cpp.
 extern const std::vector<Command>& Commands();

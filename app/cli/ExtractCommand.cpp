@@ -15,8 +15,6 @@
 namespace pomvella::cli {
 namespace {
 
-constexpr const char* kExtractUsage = "extract INDEX NAME [-o OUT]";
-
 struct ExtractArguments {
     std::string indexPath;
     std::string name;
@@ -51,7 +49,7 @@ int RunExtractCommand(const Invocation& invocation)
 {
     const std::optional<ExtractArguments> arguments = ParseExtractArguments(invocation.arguments);
     if (!arguments)
-        return UsageError(invocation, kExtractUsage);
+        return UsageError(invocation);
 
     const std::filesystem::path indexPath(arguments->indexPath);
     const std::unique_ptr<PackArchive> archive =

@@ -16,7 +16,7 @@ namespace pomvella::cli {
 int RunListCommand(const Invocation& invocation)
 {
     if (invocation.arguments.size() != 1)
-        return UsageError(invocation, "list INDEX");
+        return UsageError(invocation);
 
     InputFile index{std::filesystem::path(invocation.arguments[0])};
     const std::optional<std::uint16_t> entryCount = ReadPackHeader(index);

@@ -14,7 +14,6 @@
 namespace pomvella::cli {
 namespace {
 
-constexpr const char* kQuantizeUsage = "quantize IN OUT [--colors N]";
 constexpr int kDefaultColors = 256;
 
 // A whole number with an optional "-". Values outside 2 to 256 are passed on:
@@ -63,13 +62,13 @@ int RunQuantizeCommand(const Invocation& invocation)
             i + 1 < arguments.size() ? ParseColorCount(arguments[i + 1]) : std::nullopt;
         if (!parsed) {
             invocation.err << "pomvella-cli quantize: --colors takes a whole number (2 to 256)\n";
-            return UsageError(invocation, kQuantizeUsage);
+            return UsageError(invocation);
         }
         colors = *parsed;
         ++i;
     }
     if (paths.size() != 2)
-        return UsageError(invocation, kQuantizeUsage);
+        return UsageError(invocation);
 
     if (const auto rows = Bmp24RowReader::Open(paths[0])) {
         QuantizeStreamed(*rows, colors, paths[1]);

@@ -11,8 +11,6 @@
 namespace pomvella::cli {
 namespace {
 
-constexpr const char* kScaleUsage = "scale IN OUT WIDTH HEIGHT";
-
 // Each side at most 65535 and the target at most 64 Mi pixels (192 MiB of
 // pixels): enough for any picture the tool handles, small enough that a typo
 // does not ask for gigabytes.
@@ -41,16 +39,16 @@ int RunScaleCommand(const Invocation& invocation)
 {
     const std::vector<std::string>& arguments = invocation.arguments;
     if (arguments.size() != 4)
-        return UsageError(invocation, kScaleUsage);
+        return UsageError(invocation);
     const std::optional<int> width = ParseSide(arguments[2]);
     const std::optional<int> height = ParseSide(arguments[3]);
     if (!width || !height) {
         invocation.err << "pomvella-cli scale: WIDTH and HEIGHT must be whole numbers from 1 to " << kMaxSide << '\n';
-        return UsageError(invocation, kScaleUsage);
+        return UsageError(invocation);
     }
     if (static_cast<std::uint64_t>(*width) * static_cast<std::uint64_t>(*height) > kMaxPixels) {
         invocation.err << "pomvella-cli scale: WIDTH x HEIGHT must not exceed " << kMaxPixels << " pixels\n";
-        return UsageError(invocation, kScaleUsage);
+        return UsageError(invocation);
     }
     const Picture source = LoadBmpFile(arguments[0]);
     SaveBmp24(ScaleAreaAverage(source, *width, *height), arguments[1]);
