@@ -5,9 +5,9 @@
 
 namespace pomvella {
 
-std::optional<QString> QtFileOpenDialog::Execute(const QString& fileName)
+std::optional<QString> QtFileOpenDialog::Execute(const QString& fileName, const QString& startFolder)
 {
-    QFileDialog dialog(owner_);
+    QFileDialog dialog(owner_, QString(), startFolder);
     // Qt's own dialog matches name filters without regard to letter case on
     // every system; some native ones do not, and "Ruvelle.exe" must be listed
     // under "RUVELLE.EXE".

@@ -194,7 +194,7 @@ private slots:
             listed = ListedNames(shown);
             Choose(shown, folder / "Ruvelle.exe");
         });
-        const std::optional<QString> chosen = dialog.Execute(QStringLiteral("RUVELLE.EXE"));
+        const std::optional<QString> chosen = dialog.Execute(QStringLiteral("RUVELLE.EXE"), QString());
         QVERIFY(answer.Answered());
         QCOMPARE(listed, (QStringList{"RUVELLE.EXE", "Ruvelle.exe", "sub"}));
         QVERIFY(chosen.has_value());
