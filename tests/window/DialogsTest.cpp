@@ -202,6 +202,23 @@ private slots:
         QCOMPARE(QDir::currentPath(), before);
     }
 
+    void TheFileDialogOpensInTheGivenFolderOrTheWorkingOne()
+    {
+        testing::TempFolder folder;
+        QWidget owner;
+        QtFileOpenDialog dialog(&owner);
+        for (const QString& start : {QtText(folder.Path()), QString()}) {
+            QString opened;
+            WhenModal<QFileDialog> answer([&](QFileDialog& shown) {
+                opened = shown.directory().absolutePath();
+                shown.reject();
+            });
+            QVERIFY(!dialog.Execute(QStringLiteral("TH2Data.000"), start).has_value());
+            QVERIFY(answer.Answered());
+            QCOMPARE(opened, start.isEmpty() ? QDir::currentPath() : start);
+        }
+    }
+
     void EachBrowseStartsEmptyWithItsOwnFilter()
     {
         testing::TempFolder folder;
