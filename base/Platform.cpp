@@ -79,6 +79,19 @@ std::filesystem::path ExecutablePath()
     }
 }
 
+std::filesystem::path UserCacheFolder()
+{
+    const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
+    if (length == 0)
+        return {};
+    std::wstring folder(length, L'\0');
+    const DWORD written = GetEnvironmentVariableW(L"LOCALAPPDATA", folder.data(), length);
+    if (written == 0 || written >= length)
+        return {};
+    folder.resize(written);
+    return std::filesystem::path(folder) / L"Pomvella";
+}
+
 #else
 
 std::FILE* OpenForReading(const std::filesystem::path& path)
@@ -142,6 +155,19 @@ std::filesystem::path ExecutablePath()
     const auto resolved = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::path() : resolved;
 #endif
+}
+
+std::filesystem::path UserCacheFolder()
+{
+    // A relative XDG_CACHE_HOME is invalid and ignored, as the base
+    // directory rules say.
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache != nullptr && std::filesystem::path(cache).is_absolute())
+        return std::filesystem::path(cache) / "pomvella";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0')
+        return std::filesystem::path(home) / ".cache" / "pomvella";
+    return {};
 }
 
 #endif

@@ -32,6 +32,12 @@ bool FlushToDisk(std::FILE* file);
 // The full path of the running program.
 std::filesystem::path ExecutablePath();
 
+// The user's folder for files that can be made again at will, with the
+// program's own folder in it: $XDG_CACHE_HOME/pomvella when that variable
+// holds an absolute path, else $HOME/.cache/pomvella; on Windows
+// %LOCALAPPDATA%\Pomvella. Empty when the environment names none. Not made here.
+std::filesystem::path UserCacheFolder();
+
 // Starts program with arguments and does not wait for it. False when it
 // could not be started.
 bool StartDetached(const std::filesystem::path& program, const std::vector<std::filesystem::path>& arguments);

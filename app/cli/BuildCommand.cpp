@@ -9,7 +9,7 @@
 #include "app/cli/Command.h"
 #include "app/run/HostLauncher.h"
 #include "app/run/RunCommand.h"
-#include "base/ExecutableFolder.h"
+#include "base/CropFileFolder.h"
 #include "base/Platform.h"
 #include "character/BuildCharacterFiles.h"
 
@@ -108,7 +108,7 @@ int RunBuildWithoutWindow(const Invocation& invocation)
 
     TerminalDialogs dialogs(invocation, assumeYes, launch);
     RunState state;
-    RunBuildCommand(RunRequest{paths[0], paths[1], &BuildCharacterFiles, ExecutableFolder()}, state, dialogs);
+    RunBuildCommand(RunRequest{paths[0], paths[1], &BuildCharacterFiles, CropFileFolder()}, state, dialogs);
     return dialogs.Status();
 }
 

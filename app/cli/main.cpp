@@ -18,11 +18,41 @@ int UsageError(const Invocation& invocation)
 
 namespace {
 
+// The help is also the manual page's source: a heading ends in ':' at the
+// start of a line; under it, a line indented by two spaces starts an entry
+// (its term, or its term and text parted by two spaces) and lines indented
+// by six are the entry's text.
 void PrintHelp(std::ostream& stream)
 {
-    stream << "usage: pomvella-cli COMMAND [ARGUMENTS]\n\ncommands:\n";
+    stream << "usage: pomvella-cli COMMAND [ARGUMENTS]\n"
+              "       pomvella-cli --help | --version\n"
+              "\n"
+              "Makes the character pictures for Ruvelle from the ToHeart2 archive without a window,\n"
+              "as the window program pomvella does, and looks into the archive's textures.\n"
+              "\n"
+              "commands:\n";
     for (const Command& command : Commands())
         stream << "  " << command.usage << "\n      " << command.summary << '\n';
+    stream << "\n"
+              "options:\n"
+              "  --help, -h, help\n"
+              "      print this help and exit\n"
+              "  --version\n"
+              "      print the program's name and version and exit\n"
+              "\n"
+              "exit status:\n"
+              "  0  done\n"
+              "  1  the index file is not a pack archive\n"
+              "  2  wrong usage, a failed check of the input paths, or no such entry\n"
+              "  3  an error during the work; its message is printed\n"
+              "  4  the confirmation was not given\n"
+              "\n"
+              "files:\n"
+              "  B/001.BMP, B/002.BMP, B/003.BMP, B/000.NAD\n"
+              "      the character set, in the folder B beside HOST\n"
+              "  C00210020.BM2.bmp, C00210071.BM2.bmp, C00210130.BM2.bmp, C00200120.BM2.bmp\n"
+              "      the cropped textures: beside pomvella-cli when its folder is writable, otherwise in\n"
+              "      $XDG_CACHE_HOME/pomvella, else ~/.cache/pomvella (%LOCALAPPDATA%\\Pomvella on Windows)\n";
 }
 
 int Dispatch(const std::vector<std::string>& arguments)
@@ -34,6 +64,10 @@ int Dispatch(const std::vector<std::string>& arguments)
     const std::string& name = arguments.front();
     if (name == "help" || name == "--help" || name == "-h") {
         PrintHelp(std::cout);
+        return kDone;
+    }
+    if (name == "--version") {
+        std::cout << "pomvella-cli " << POMVELLA_VERSION << '\n';
         return kDone;
     }
     for (const Command& command : Commands()) {

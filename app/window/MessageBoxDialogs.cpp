@@ -6,6 +6,7 @@
 
 #include "app/run/HostLauncher.h"
 #include "app/window/ApplicationTitle.h"
+#include "app/window/GothicFont.h"
 #include "app/window/QtPathText.h"
 
 namespace pomvella {
@@ -31,6 +32,7 @@ bool MessageBoxDialogs::ShowMessage(RunMessage message)
     // and would show the CR.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(icon, FromUtf8(kRunCaption), text, buttons, owner_);
+    box.setFont(GothicFont(kWindowTextPixels));
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
 }
@@ -49,6 +51,7 @@ void MessageBoxDialogs::ShowErrorBox(const std::string& text)
 {
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), FromUtf8(text), QMessageBox::Ok,
                     owner_);
+    box.setFont(GothicFont(kWindowTextPixels));
     box.exec();
 }
 

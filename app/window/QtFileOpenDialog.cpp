@@ -5,9 +5,11 @@
 
 namespace pomvella {
 
-std::optional<QString> QtFileOpenDialog::Execute(const QString& fileName)
+std::optional<QString> QtFileOpenDialog::Execute(const QString& fileName, const QString& startFolder)
 {
-    QFileDialog dialog(owner_);
+    // Named even when it is the working folder: Qt would otherwise open
+    // the folder of the previous dialog.
+    QFileDialog dialog(owner_, QString(), startFolder.isEmpty() ? QDir::currentPath() : startFolder);
     // Qt's own dialog matches name filters without regard to letter case on
     // every system; some native ones do not, and "Ruvelle.exe" must be listed
     // under "RUVELLE.EXE".

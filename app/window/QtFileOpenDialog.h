@@ -11,7 +11,7 @@ namespace pomvella {
 class QtFileOpenDialog : public FileOpenDialog {
 public:
     explicit QtFileOpenDialog(QWidget* owner) : owner_(owner) {}
-    std::optional<QString> Execute(const QString& fileName) override;
+    std::optional<QString> Execute(const QString& fileName, const QString& startFolder) override;
 
 private:
     QWidget* owner_;

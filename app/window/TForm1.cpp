@@ -1,22 +1,25 @@
 #include "app/window/TForm1.h"
 
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFont>
 #include <QMimeData>
 #include <QScreen>
 #include <QUrl>
 
+#include "app/run/PathRules.h"
 #include "app/window/ApplicationTitle.h"
+#include "app/window/GothicFont.h"
 #include "app/window/MessageBoxDialogs.h"
 #include "app/window/ProgramIcon.h"
 #include "app/window/QtFileOpenDialog.h"
+#include "app/window/QtPathText.h"
+#include "base/CropFileFolder.h"
 #include "base/Error.h"
-#include "base/ExecutableFolder.h"
 
 namespace pomvella {
 
@@ -25,16 +28,6 @@ namespace {
 // The window was laid out in these pixels and is not rescaled.
 constexpr int kClientWidth = 514;
 constexpr int kClientHeight = 168;
-
-// A proportional Japanese Gothic face: the first one installed.
-QFont GothicFont(int pixelHeight, bool bold = false)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
-    return font;
-}
 
 void Place(QWidget& widget, int left, int top, int width, int height, int fontPixels, bool bold = false)
 {
@@ -83,7 +76,7 @@ void TForm1::LayOut()
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setWindowIcon(MakeProgramIcon());
-    setFont(GothicFont(15));
+    setFont(GothicFont(kWindowTextPixels));
     setFixedSize(kClientWidth, kClientHeight);
 
     Place(Label1, 8, 8, 369, 17, 17);
@@ -136,8 +129,17 @@ void TForm1::btDstClick() { Browse(edDst, QStringLiteral("RUVELLE.EXE")); }
 
 void TForm1::Browse(QLineEdit& box, const QString& fileName)
 {
-    if (const std::optional<QString> chosen = OpenDialog1->Execute(fileName))
+    if (const std::optional<QString> chosen = OpenDialog1->Execute(fileName, BrowseFolderFor(box.text())))
         box.setText(*chosen);
+}
+
+QString TForm1::BrowseFolderFor(const QString& boxText)
+{
+    const std::filesystem::path folder = FolderOf(PathFromText(boxText.toStdString()));
+    std::error_code error;
+    if (folder.empty() || !std::filesystem::is_directory(folder, error))
+        return {};
+    return QDir::toNativeSeparators(QStringFromPath(folder));
 }
 
 void TForm1::btExecClick()
@@ -148,7 +150,7 @@ void TForm1::btExecClick()
     // An error ends the run and is shown like any error that ends a button
     // handler; the window stays and the button works again.
     try {
-        const RunRequest request{edSrc.text().toStdString(), edDst.text().toStdString(), convert_, ExecutableFolder()};
+        const RunRequest request{edSrc.text().toStdString(), edDst.text().toStdString(), convert_, CropFileFolder()};
         outcome = RunBuildCommand(request, state, *dialogs_);
     } catch (const Error& error) {
         failure = error.what();

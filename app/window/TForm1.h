@@ -46,6 +46,10 @@ public:
     NadHeaderBytes NadHeader{};
     NadTrailerBytes NadTrailer{};
 
+    // The folder a browse dialog opens in: that of the path in the box when
+    // that folder exists, else empty for the program's working folder.
+    static QString BrowseFolderFor(const QString& boxText);
+
 public slots:
     void FormCreate();
     void btSrcClick();

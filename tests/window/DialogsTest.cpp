@@ -194,12 +194,29 @@ private slots:
             listed = ListedNames(shown);
             Choose(shown, folder / "Ruvelle.exe");
         });
-        const std::optional<QString> chosen = dialog.Execute(QStringLiteral("RUVELLE.EXE"));
+        const std::optional<QString> chosen = dialog.Execute(QStringLiteral("RUVELLE.EXE"), QString());
         QVERIFY(answer.Answered());
         QCOMPARE(listed, (QStringList{"RUVELLE.EXE", "Ruvelle.exe", "sub"}));
         QVERIFY(chosen.has_value());
         QCOMPARE(*chosen, QDir::toNativeSeparators(QtText(folder / "Ruvelle.exe")));
         QCOMPARE(QDir::currentPath(), before);
+    }
+
+    void TheFileDialogOpensInTheGivenFolderOrTheWorkingOne()
+    {
+        testing::TempFolder folder;
+        QWidget owner;
+        QtFileOpenDialog dialog(&owner);
+        for (const QString& start : {QtText(folder.Path()), QString()}) {
+            QString opened;
+            WhenModal<QFileDialog> answer([&](QFileDialog& shown) {
+                opened = shown.directory().absolutePath();
+                shown.reject();
+            });
+            QVERIFY(!dialog.Execute(QStringLiteral("TH2Data.000"), start).has_value());
+            QVERIFY(answer.Answered());
+            QCOMPARE(opened, start.isEmpty() ? QDir::currentPath() : start);
+        }
     }
 
     void EachBrowseStartsEmptyWithItsOwnFilter()

@@ -11,6 +11,8 @@
 #include <QUrl>
 
 #include "app/window/TForm1.h"
+#include "base/Error.h"
+#include "tests/support/TempFolder.h"
 #include "tests/window/ScriptedFormDialogs.h"
 
 namespace pomvella {
@@ -204,6 +206,34 @@ private slots:
         QCOMPARE(form_->edDst.text(), QStringLiteral("/opt/ソ/Ruvelle.exe"));
         QCOMPARE(openDialog_->asked, (QStringList{"TH2Data.000", "TH2Data.000", "RUVELLE.EXE", "RUVELLE.EXE"}));
         QVERIFY(dialogs_->run.shown.empty());  // browsing checks nothing
+    }
+
+    void BrowseOpensInTheFolderOfThePathInTheBox()
+    {
+        testing::TempFolder folder;
+        std::filesystem::create_directories(folder / "ゲーム");
+        const QString games = QDir::toNativeSeparators(QString::fromStdString(PathText(folder / "ゲーム")));
+        struct Case {
+            const char* what;
+            QString boxText;
+            QString expected;  // "" is the working folder
+        };
+        const Case cases[] = {
+            {"a file in an existing folder", games + QDir::separator() + "TH2Data.000", games},
+            {"an existing folder with a trailing separator", games + QDir::separator(), games},
+            {"a file in a missing folder", games + QDir::separator() + "gone" + QDir::separator() + "x", ""},
+            {"a bare file name", QStringLiteral("TH2Data.000"), ""},
+            {"an empty box", QString(), ""},
+        };
+        for (const Case& c : cases) {
+            form_->edSrc.setText(c.boxText);
+            form_->edDst.setText(c.boxText);
+            openDialog_->startFolders.clear();
+            form_->btSrc.click();
+            form_->btDst.click();
+            QVERIFY2(openDialog_->startFolders == QStringList({c.expected, c.expected}),
+                     qPrintable(QString::fromUtf8(c.what) + ": " + openDialog_->startFolders.join(" | ")));
+        }
     }
 
     void DroppingAFileOntoABoxPutsItsPathThere()

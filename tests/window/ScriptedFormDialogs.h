@@ -29,9 +29,10 @@ public:
 // or nothing for Cancel.
 class ScriptedFileOpenDialog : public FileOpenDialog {
 public:
-    std::optional<QString> Execute(const QString& fileName) override
+    std::optional<QString> Execute(const QString& fileName, const QString& startFolder) override
     {
         asked.append(fileName);
+        startFolders.append(startFolder);
         if (answers.empty())
             return std::nullopt;
         const bool chosen = answers.front().has_value();
@@ -43,7 +44,8 @@ public:
     }
 
     std::deque<std::optional<QString>> answers;
-    QStringList asked;  // the file name each dialog listed
+    QStringList asked;         // the file name each dialog listed
+    QStringList startFolders;  // the folder each dialog opened in ("" for the working folder)
 };
 
 }  // namespace pomvella::testing

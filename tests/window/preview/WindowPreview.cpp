@@ -7,17 +7,16 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QTranslator>
 
-#include "app/window/ApplicationTitle.h"
-#include "app/window/ProgramIcon.h"
+#include "app/window/ApplicationSetup.h"
 #include "app/window/TForm1.h"
 #include "character/BuildCharacterFiles.h"
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(pomvella::kApplicationTitle));
-    QApplication::setWindowIcon(pomvella::MakeProgramIcon());
+    const std::unique_ptr<QTranslator> translator = pomvella::SetUpApplication(application);
     pomvella::TForm1 Form1([](const pomvella::CharacterJob&) { return int{pomvella::kBuildNotPackArchive}; });
     Form1.show();
 

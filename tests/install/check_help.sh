@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# pomvella-cli --help and --version, and the manual page made from them:
+# the help names every command with the very usage line that a wrong use of
+# it prints, the version is the project's, the page formats without a
+# warning and carries every usage line too.
+#   check_help.sh POMVELLA_CLI VERSION
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/common.sh"
+cli=$1 version=$2
+
+[ "$("$cli" --version)" = "pomvella-cli $version" ] || fail "--version says '$("$cli" --version)', not pomvella-cli $version"
+help=$("$cli" --help)
+for alias in -h help; do
+  [ "$("$cli" "$alias")" = "$help" ] || fail "$alias does not print the help"
+done
+status=0
+"$cli" >/dev/null 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "no command exits with $status, not 2"
+
+make_work_folder
+"$here/../../packaging/make-manpage.sh" "$cli" > "$work/pomvella-cli.1"
+if command -v man >/dev/null; then
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$work/pomvella-cli.1" 2>&1 >/dev/null || true)
+  [ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
+  page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$work/pomvella-cli.1" 2>/dev/null | sed 's/\x08.//g; s/‐/-/g')
+else
+  page=$(cat "$work/pomvella-cli.1")
+  echo "note: man is not installed; the page's text is checked unformatted"
+fi
+
+commands=$(printf '%s\n' "$help" | sed -n '/^commands:$/,/^$/s/^  \([a-z][a-z]*\) .*/\1/p')
+[ "$(echo $commands)" = "build list extract scale quantize" ] || fail "the help lists the commands: $(echo $commands)"
+for command in $commands; do
+  usage=$("$cli" "$command" 2>&1 >/dev/null || true)
+  usage=${usage#usage: pomvella-cli }
+  printf '%s\n' "$help" | grep -qxF "  $usage" || fail "the help lacks '$usage'"
+  printf '%s\n' "$page" | grep -qF "$usage" || fail "the manual page lacks '$usage'"
+done
+echo "ok: --help lists ${commands//$'\n'/, } with their usage lines; --version $version; the manual page is clean"
