@@ -2,13 +2,13 @@
 # Times `pomvella-cli quantize` against ImageMagick's octree quantiser
 # (`convert IN +dither -colors 256 OUT`) on the same 24-bit BMP files: smooth
 # plasma fractals and noisy photographs (gradients, colour clouds, gaussian
-# noise of sigma 18 per channel), where the node cap acts thousands of times.
+# noise of sigma 18 per channel), where the node cap acts again and again.
 # Whole processes, CPU time (user + sys), the two programs alternating run by
-# run, medians; peak resident memory from GNU time.
+# run, medians; peak resident memory as the kernel reports it.
 #
 # usage: bench/quantize_vs_imagemagick.sh [BUILD-DIR] [RUNS] [SIZES...]
 #   defaults: build, 5, 200x186 1024x1024 4096x4096
-# Needs Debian's imagemagick and time packages (scripts/setup installs them).
+# Needs Debian's imagemagick package (scripts/setup installs it) and python3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,13 +20,11 @@ sizes=("$@")
 cli=$build/bin/pomvella-cli
 maker=$build/bin/bench_make_noisy_photo
 convert=/usr/bin/convert   # Debian's, not whatever else may be first on the PATH
-gnu_time=/usr/bin/time
 
 if ! "$convert" -version 2>/dev/null | head -1 | grep -q '^Version: ImageMagick'; then
   echo "bench: $convert is not ImageMagick's program; run scripts/setup" >&2
   exit 2
 fi
-[ -x "$gnu_time" ] || { echo "bench: $gnu_time missing; run scripts/setup" >&2; exit 2; }
 for program in "$cli" "$maker"; do
   [ -x "$program" ] || { echo "bench: $program missing; build first" >&2; exit 2; }
 done
@@ -34,11 +32,19 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# CPU seconds (user + sys) and peak MiB of one run, on one line.
+# CPU seconds (user + sys) and peak MiB of one run, on one line. wait4
+# reports the child's CPU time to the microsecond (GNU time rounds to 10 ms,
+# too coarse for the small picture).
 cpu_and_peak() {
-  "$gnu_time" -f '%U %S %M' -o "$work/time" "$@" >/dev/null 2>"$work/stderr" ||
-    { echo "bench: failed: $*" >&2; cat "$work/stderr" >&2; exit 1; }
-  awk '{ printf "%.3f %.1f\n", $1 + $2, $3 / 1024 }' "$(echo "$work/time")" | tail -1
+  python3 -c '
+import os, subprocess, sys
+with open(os.devnull, "wb") as sink, open(sys.argv[1], "wb") as err:
+    child = subprocess.Popen(sys.argv[2:], stdout=sink, stderr=err)
+    _, status, usage = os.wait4(child.pid, 0)
+if status != 0:
+    sys.exit("bench: failed: " + " ".join(sys.argv[2:]))
+print("%.4f %.1f" % (usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024))
+' "$work/stderr" "$@"
 }
 
 median() {
@@ -47,7 +53,7 @@ median() {
 
 echo "ImageMagick: $("$convert" -version | head -1)"
 echo "runs per picture: $runs, alternating; medians of whole-process CPU seconds (user + sys)"
-printf '%-8s %-10s %6s %9s %8s %9s %9s %7s %8s %8s\n' \
+printf '%-8s %-10s %6s %9s %8s %9s %9s %7s %8s\n' \
   picture size caps ours-ms MP/s ours-MiB im-ms ratio im-MiB
 for kind in smooth noisy; do
   for size in "${sizes[@]}"; do
@@ -72,7 +78,7 @@ for kind in smooth noisy; do
     theirs_mib=$(awk '{ print $2 }' "$work/theirs" | sort -n | tail -1)
     awk -v kind="$kind" -v size="$size" -v caps="$caps" -v o="$ours" -v t="$theirs" -v om="$ours_mib" \
         -v tm="$theirs_mib" -v px="$(( width * height ))" 'BEGIN {
-      printf "%-8s %-10s %6s %9.0f %8.1f %9.1f %9.0f %6.1fx %8.1f\n", kind, size, caps, o * 1000,
+      printf "%-8s %-10s %6s %9.1f %8.1f %9.1f %9.1f %6.1fx %8.1f\n", kind, size, caps, o * 1000,
              (o > 0 ? px / o / 1e6 : 0), om, t * 1000, (o > 0 ? t / o : 0), tm }'
   done
 done
