@@ -4,11 +4,12 @@
 # plasma fractals and noisy photographs (gradients, colour clouds, gaussian
 # noise of sigma 18 per channel), where the node cap acts again and again.
 # Whole processes, CPU time (user + sys), the two programs alternating run by
-# run, medians; peak resident memory as the kernel reports it.
+# run, medians; peak resident memory from GNU time.
 #
 # usage: bench/quantize_vs_imagemagick.sh [BUILD-DIR] [RUNS] [SIZES...]
 #   defaults: build, 5, 200x186 1024x1024 4096x4096
-# Needs Debian's imagemagick package (scripts/setup installs it) and python3.
+# Needs Debian's imagemagick and time packages (scripts/setup installs them)
+# and python3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,22 +21,24 @@ sizes=("$@")
 cli=$build/bin/pomvella-cli
 maker=$build/bin/bench_make_noisy_photo
 convert=/usr/bin/convert   # Debian's, not whatever else may be first on the PATH
+gnu_time=/usr/bin/time
 
 if ! "$convert" -version 2>/dev/null | head -1 | grep -q '^Version: ImageMagick'; then
   echo "bench: $convert is not ImageMagick's program; run scripts/setup" >&2
   exit 2
 fi
-for program in "$cli" "$maker"; do
+for program in "$cli" "$maker" "$gnu_time"; do
   [ -x "$program" ] || { echo "bench: $program missing; build first" >&2; exit 2; }
 done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# CPU seconds (user + sys) and peak MiB of one run, on one line. wait4
-# reports the child's CPU time to the microsecond (GNU time rounds to 10 ms,
-# too coarse for the small picture).
-cpu_and_peak() {
+# CPU seconds (user + sys) of one run. wait4 reports the child's CPU time to
+# the microsecond (GNU time rounds to 10 ms, too coarse for the small picture);
+# its peak memory would include the forking interpreter's, so peak_mib asks
+# GNU time for that in a run of its own.
+cpu_seconds() {
   python3 -c '
 import os, subprocess, sys
 with open(os.devnull, "wb") as sink, open(sys.argv[1], "wb") as err:
@@ -43,8 +46,14 @@ with open(os.devnull, "wb") as sink, open(sys.argv[1], "wb") as err:
     _, status, usage = os.wait4(child.pid, 0)
 if status != 0:
     sys.exit("bench: failed: " + " ".join(sys.argv[2:]))
-print("%.4f %.1f" % (usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024))
+print("%.4f" % (usage.ru_utime + usage.ru_stime))
 ' "$work/stderr" "$@"
+}
+
+# Peak resident memory of one run, in MiB.
+peak_mib() {
+  "$gnu_time" -f '%M' -o "$work/rss" "$@" >/dev/null 2>&1
+  awk -v k="$(tail -1 "$work/rss")" 'BEGIN { printf "%.1f\n", k / 1024 }'
 }
 
 median() {
@@ -69,13 +78,13 @@ for kind in smooth noisy; do
     fi
     : >"$work/ours" ; : >"$work/theirs"
     for _ in $(seq "$runs"); do
-      cpu_and_peak "$cli" quantize "$input" "$work/ours.bmp" --colors 256 >>"$work/ours"
-      cpu_and_peak "$convert" "$input" +dither -colors 256 "BMP3:$work/theirs.bmp" >>"$work/theirs"
+      cpu_seconds "$cli" quantize "$input" "$work/ours.bmp" --colors 256 >>"$work/ours"
+      cpu_seconds "$convert" "$input" +dither -colors 256 "BMP3:$work/theirs.bmp" >>"$work/theirs"
     done
-    ours=$(awk '{ print $1 }' "$work/ours" | median)
-    theirs=$(awk '{ print $1 }' "$work/theirs" | median)
-    ours_mib=$(awk '{ print $2 }' "$work/ours" | sort -n | tail -1)
-    theirs_mib=$(awk '{ print $2 }' "$work/theirs" | sort -n | tail -1)
+    ours=$(median <"$work/ours")
+    theirs=$(median <"$work/theirs")
+    ours_mib=$(peak_mib "$cli" quantize "$input" "$work/ours.bmp" --colors 256)
+    theirs_mib=$(peak_mib "$convert" "$input" +dither -colors 256 "BMP3:$work/theirs.bmp")
     awk -v kind="$kind" -v size="$size" -v caps="$caps" -v o="$ours" -v t="$theirs" -v om="$ours_mib" \
         -v tm="$theirs_mib" -v px="$(( width * height ))" 'BEGIN {
       printf "%-8s %-10s %6s %9.1f %8.1f %9.1f %9.1f %6.1fx %8.1f\n", kind, size, caps, o * 1000,
