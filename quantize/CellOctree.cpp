@@ -65,7 +65,8 @@ CellOctree::CellOctree(std::int32_t bucketLimit)
       childCount_(kForkSlots, 0),
       bucketNext_(kForkSlots, kNone),
       cells_(kCells),
-      head_(static_cast<std::size_t>(bucketLimit_) + 1, kNone)
+      head_(static_cast<std::size_t>(bucketLimit_) + 1, kNone),
+      index_(kCells, 0)
 {
     state_[0] = kFork;
     PushBucket(0);
@@ -252,7 +253,7 @@ std::vector<Rgb> CellOctree::Reduce(int colorCount)
     const ForkCensus::Reduction rounds = census.Reduce(colorCount, LeafCount());
 
     std::vector<Rgb> palette;
-    index_.assign(kCells, 0);
+    std::fill(index_.begin(), index_.end(), 0);
     Number(0, 0, rounds.trimmedAt, palette);
     return palette;
 }

@@ -41,7 +41,8 @@ public:
     explicit CellOctree(std::int32_t bucketLimit = 1 << 16);
 
     // Adds the whole pixels of a Bgr24 row, left to right, each as
-    // TOctree::AddColor does (node cap included).
+    // TOctree::AddColor does (node cap included). The counters hold up to
+    // 999,999,998 pixels in all (ColorReducer refuses more).
     void AddRow(std::span<const std::uint8_t> row);
     // The same as count calls of TOctree::AddColor(color).
     void AddColors(Color color, std::int32_t count);
@@ -110,7 +111,7 @@ private:
     std::vector<std::uint32_t> head_;
     std::vector<std::uint32_t> overflow_;
     std::vector<std::uint32_t> settled_;  // a cap event's forks to fold
-    std::vector<std::uint8_t> index_;     // after Reduce: palette index per cell
+    std::vector<std::uint8_t> index_;     // palette index per cell; all 0 before Reduce
 
     std::int32_t nodeCount_ = 1;
     std::int32_t forkCount_ = 1;
