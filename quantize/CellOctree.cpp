@@ -20,9 +20,9 @@ constexpr std::array<std::uint32_t, 256> SpreadBits()
     return spread;
 }
 
-// The high six bits of red, green and blue (in place in a byte) of the three
-// slots in nine bits of a path: bits 8..6 are the slot at the shallower depth.
-// shift 5 gives bits 7..5 of each channel, shift 2 bits 4..2.
+// The channel bits that three slots of a path stand for, in place in each
+// byte; bits 8..6 of slots are the shallowest of the three. shift 5: the
+// slots of depths 0 to 2 (bits 7..5), shift 2: depths 3 to 5 (bits 4..2).
 constexpr std::array<Rgb, 512> UnspreadSlots(int shift)
 {
     std::array<Rgb, 512> channels{};
