@@ -65,6 +65,7 @@ CellOctree::CellOctree(std::int32_t bucketLimit)
       childCount_(kForkSlots, 0),
       bucketNext_(kForkSlots, kNone),
       cells_(kCells),
+      lowSums_(kCells),
       head_(static_cast<std::size_t>(bucketLimit_) + 1, kNone),
       index_(kCells, 0)
 {
@@ -72,14 +73,19 @@ CellOctree::CellOctree(std::int32_t bucketLimit)
     PushBucket(0);
 }
 
-inline void CellOctree::AddPixels(std::uint32_t cell, Color color, std::uint32_t count)
+namespace {
+
+constexpr std::uint32_t kLowMask = 0x3FF;
+
+std::uint32_t PackedLowBits(Color color)
 {
-    Cell& target = cells_[cell];
-    const bool covered = (target.count & kCovered) != 0;
-    target.count += count;
-    target.lowRed += (color.red & 3u) * count;
-    target.lowGreen += (color.green & 3u) * count;
-    target.lowBlue += (color.blue & 3u) * count;
+    return (color.red & 3u) | (color.green & 3u) << 10 | (color.blue & 3u) << 20;
+}
+
+}  // namespace
+
+inline void CellOctree::AddPathCounts(std::uint32_t cell, std::uint32_t count)
+{
     std::uint32_t* counts = count_.data();
     counts[kLevelStart[5] + (cell >> 3)] += count;
     counts[kLevelStart[4] + (cell >> 6)] += count;
@@ -87,7 +93,26 @@ inline void CellOctree::AddPixels(std::uint32_t cell, Color color, std::uint32_t
     counts[kLevelStart[2] + (cell >> 12)] += count;
     counts[kLevelStart[1] + (cell >> 15)] += count;
     counts[0] += count;
-    if (!covered)
+}
+
+void CellOctree::MoveLowSums(Cell& cell, LowSums& sums)
+{
+    sums.red += cell.low & kLowMask;
+    sums.green += cell.low >> 10 & kLowMask;
+    sums.blue += cell.low >> 20 & kLowMask;
+    cell.low = 0;
+}
+
+inline void CellOctree::AddPixel(std::uint32_t cell, Color color)
+{
+    Cell& target = cells_[cell];
+    const std::uint32_t before = target.count;
+    target.count = before + 1;
+    target.low += PackedLowBits(color);
+    if (((before + 1) & 0xFF) == 0)
+        MoveLowSums(target, lowSums_[cell]);
+    AddPathCounts(cell, 1);
+    if ((before & kCovered) == 0)
         CreatePath(cell);
 }
 
@@ -97,20 +122,31 @@ void CellOctree::AddRow(std::span<const std::uint8_t> row)
     const std::uint8_t* pixel = row.data();
     for (std::size_t x = 0; x < end; x += 3) {
         const Color color{pixel[x], pixel[x + 1], pixel[x + 2]};
-        AddPixels(CellOf(color), color, 1);
+        AddPixel(CellOf(color), color);
     }
 }
 
 // The first pixel may create nodes and bring the cap on; the others then
-// find their path ending in a leaf and only enter the counts.
+// find their path ending in a leaf and only enter the counts. They go
+// straight to lowSums_; the ten-bit sums restart from 0 so that they again
+// hold at most 256 pixels when they are next moved.
 void CellOctree::AddColors(Color color, std::int32_t count)
 {
     if (count <= 0)
         return;
     const std::uint32_t cell = CellOf(color);
-    AddPixels(cell, color, 1);
-    if (count > 1)
-        AddPixels(cell, color, static_cast<std::uint32_t>(count - 1));
+    AddPixel(cell, color);
+    const auto more = static_cast<std::uint32_t>(count - 1);
+    if (more == 0)
+        return;
+    Cell& target = cells_[cell];
+    LowSums& sums = lowSums_[cell];
+    MoveLowSums(target, sums);
+    target.count += more;
+    sums.red += (color.red & 3u) * more;
+    sums.green += (color.green & 3u) * more;
+    sums.blue += (color.blue & 3u) * more;
+    AddPathCounts(cell, more);
 }
 
 // The cell's path holds no leaf: every missing node on it is born, forks down
@@ -294,15 +330,16 @@ void CellOctree::NumberLeaf(int depth, std::uint32_t path, std::vector<Rgb>& pal
     std::int64_t blue = 0;
     for (std::uint32_t cell = first; cell < end; ++cell) {
         const Cell& c = cells_[cell];
+        const LowSums& sums = lowSums_[cell];
         const std::int64_t n = c.count & ~kCovered;
         if (n == 0)
             continue;
         const Rgb high = kHighSlots[cell >> 9];
         const Rgb low = kLowSlots[cell & 511];
         pixels += n;
-        red += (high.red | low.red) * n + c.lowRed;
-        green += (high.green | low.green) * n + c.lowGreen;
-        blue += (high.blue | low.blue) * n + c.lowBlue;
+        red += (high.red | low.red) * n + sums.red + (c.low & kLowMask);
+        green += (high.green | low.green) * n + sums.green + (c.low >> 10 & kLowMask);
+        blue += (high.blue | low.blue) * n + sums.blue + (c.low >> 20 & kLowMask);
     }
     const auto index = static_cast<std::uint8_t>(palette.size());
     std::fill(index_.begin() + first, index_.begin() + end, index);

@@ -80,17 +80,25 @@ private:
     // Bits 7..2 of a channel byte spread three positions apart, bit 7 highest.
     static const std::array<std::uint32_t, 256> kSpread;
 
-    // A depth-6 path: pixel count (and kCovered) and the sums of the two low
-    // bits of red, green and blue; the six high bits follow from the path.
+    // A depth-6 path: pixel count (and kCovered) and, in ten bits each, the
+    // sums of the two low bits of red, green and blue of its latest pixels
+    // (the six high bits follow from the path). Eight bytes, so that the
+    // table of all cells stays small in the cache; every 256th pixel of a
+    // cell moves its ten-bit sums (at most 768) into lowSums_.
     struct Cell {
         std::uint32_t count = 0;
-        std::uint32_t lowRed = 0;
-        std::uint32_t lowGreen = 0;
-        std::uint32_t lowBlue = 0;
+        std::uint32_t low = 0;
+    };
+    struct LowSums {
+        std::uint32_t red = 0;
+        std::uint32_t green = 0;
+        std::uint32_t blue = 0;
     };
 
     static int DepthOf(std::uint32_t id);
-    void AddPixels(std::uint32_t cell, Color color, std::uint32_t count);
+    void AddPixel(std::uint32_t cell, Color color);
+    void AddPathCounts(std::uint32_t cell, std::uint32_t count);
+    void MoveLowSums(Cell& cell, LowSums& sums);
     void CreatePath(std::uint32_t cell);
     void ApplyNodeCap();
     void FoldSettledForks(std::uint32_t threshold);
@@ -106,6 +114,7 @@ private:
     std::vector<std::uint8_t> childCount_;   // children of each fork
     std::vector<std::uint32_t> bucketNext_;  // next fork in the same bucket
     std::vector<Cell> cells_;
+    std::vector<LowSums> lowSums_;
     // head_[k]: the first fork of bucket k, whose forks had k pixels when
     // they were put there; forks above bucketLimit_ wait in overflow_.
     std::vector<std::uint32_t> head_;
