@@ -126,29 +126,6 @@ void CellOctree::AddRow(std::span<const std::uint8_t> row)
     }
 }
 
-// The first pixel may create nodes and bring the cap on; the others then
-// find their path ending in a leaf and only enter the counts. They go
-// straight to lowSums_; the ten-bit sums restart from 0 so that they again
-// hold at most 256 pixels when they are next moved.
-void CellOctree::AddColors(Color color, std::int32_t count)
-{
-    if (count <= 0)
-        return;
-    const std::uint32_t cell = CellOf(color);
-    AddPixel(cell, color);
-    const auto more = static_cast<std::uint32_t>(count - 1);
-    if (more == 0)
-        return;
-    Cell& target = cells_[cell];
-    LowSums& sums = lowSums_[cell];
-    MoveLowSums(target, sums);
-    target.count += more;
-    sums.red += (color.red & 3u) * more;
-    sums.green += (color.green & 3u) * more;
-    sums.blue += (color.blue & 3u) * more;
-    AddPathCounts(cell, more);
-}
-
 // The cell's path holds no leaf: every missing node on it is born, forks down
 // to depth 5 and a leaf at depth 6.
 void CellOctree::CreatePath(std::uint32_t cell)

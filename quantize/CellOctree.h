@@ -44,8 +44,6 @@ public:
     // TOctree::AddColor does (node cap included). The counters hold up to
     // 999,999,998 pixels in all (ColorReducer refuses more).
     void AddRow(std::span<const std::uint8_t> row);
-    // The same as count calls of TOctree::AddColor(color).
-    void AddColors(Color color, std::int32_t count);
 
     // TOctree's Reduce and BuildPalette in one: trims the tree to at most
     // colorCount leaves and returns one mean colour per leaf in numbering
