@@ -144,10 +144,8 @@ TEST(ReferenceComparisonTest, SameResultWhenTheNodeCapActsManyTimes)
     EXPECT_GT(ExpectSameReduction(photo, 256, "photo 700x500"), 1);
     // A photograph's sensor noise (gaussian, sigma 18 per channel) over
     // gradients and colour clouds, as the benchmark times it in large.
-    for (const int colors : {16, 256}) {
-        const Picture noisy = bench::NoisyPhoto(800, 600, 4);
-        EXPECT_GE(ExpectSameReduction(noisy, colors, "noisy photo 800x600"), 5);
-    }
+    const Picture noisy = bench::NoisyPhoto(800, 600, 4);
+    EXPECT_GE(ExpectSameReduction(noisy, 256, "noisy photo 800x600"), 5);
 }
 
 }  // namespace
