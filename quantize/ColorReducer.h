@@ -2,13 +2,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <vector>
 
 #include "imaging/Picture.h"
-#include "quantize/ColorIndexTable.h"
-#include "quantize/Octree.h"
+#include "quantize/CellOctree.h"
 
 namespace pomvella {
 
@@ -33,12 +31,14 @@ public:
     // After Finish; indices holds one byte for each pixel of row.
     void IndexRow(std::span<const std::uint8_t> row, std::span<std::uint8_t> indices) const;
 
+    // How often the node cap has acted so far.
+    std::int64_t CapEvents() const { return tree_->CapEvents(); }
+
 private:
     int colorCount_;
     std::int64_t pixels_ = 0;
-    // Released by Finish: the table answers every lookup from then on.
-    std::unique_ptr<TOctree> tree_;
-    std::optional<ColorIndexTable> indices_;
+    bool finished_ = false;
+    std::unique_ptr<CellOctree> tree_;
 };
 
 }  // namespace pomvella

@@ -1,12 +1,23 @@
 #include "quantize/ForkCensus.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pomvella {
 
 ForkCensus::ForkCensus(const TOctreeNode& root)
 {
     Collect(root);
+    Prepare();
+}
+
+ForkCensus::ForkCensus(std::vector<Fork> forks) : forks_(std::move(forks))
+{
+    Prepare();
+}
+
+void ForkCensus::Prepare()
+{
     std::sort(forks_.begin(), forks_.end(), [](const Fork& a, const Fork& b) { return a.pixels < b.pixels; });
 
     childrenAbove_.assign(forks_.size() + 1, 0);
@@ -95,6 +106,34 @@ std::int64_t ForkCensus::SmallForkPixels(std::int32_t t, std::int64_t limit) con
     const std::size_t first = FirstAbove(t);
     const std::size_t end = std::max(first, FirstAbove(limit));
     return pixelsBelow_[end] - pixelsBelow_[first];
+}
+
+// Each round trims at the threshold, finds the smallest prunable fork and the
+// small-fork counters, then raises the threshold by 8, 4, 2 or 0 from there
+// depending on how many nodes are in excess. The thresholds rise from round
+// to round (the smallest prunable fork after a pass at t has more than t
+// pixels), so the tree after the last round is the tree after one pass at
+// its threshold.
+ForkCensus::Reduction ForkCensus::Reduce(int colorCount, std::int32_t leafCount)
+{
+    Reduction r;
+    while (colorCount < leafCount) {
+        r.trimmedAt = r.trimThreshold;
+        const std::int32_t nodeCount = NodeCountAfterTrim(r.trimmedAt);
+        leafCount = LeafCountAfterTrim(r.trimmedAt);
+        r.trimThreshold = MinPrunableForkPixels(r.trimmedAt);
+        r.smallForkCount2 = SmallForkPixels(r.trimmedAt, std::int64_t{r.trimThreshold} + 2);
+        r.smallForkCount4 = SmallForkPixels(r.trimmedAt, std::int64_t{r.trimThreshold} + 4);
+        r.smallForkCount8 = SmallForkPixels(r.trimmedAt, std::int64_t{r.trimThreshold} + 8);
+        const std::int32_t excess = nodeCount - colorCount;
+        if (excess > r.smallForkCount8)
+            r.trimThreshold += 8;
+        else if (excess > r.smallForkCount4)
+            r.trimThreshold += 4;
+        else if (excess > r.smallForkCount2)
+            r.trimThreshold += 2;
+    }
+    return r;
 }
 
 }  // namespace pomvella

@@ -30,7 +30,16 @@ namespace pomvella {
 // real pass at the last threshold.
 class ForkCensus {
 public:
+    // What the census needs of one fork.
+    struct Fork {
+        std::int32_t pixels;           // PixelCount
+        std::int32_t children;         // ChildCount
+        std::int32_t largestForkChild; // most pixels among its fork children, 0 if none
+    };
+
     explicit ForkCensus(const TOctreeNode& root);
+    // The forks of a tree in any order.
+    explicit ForkCensus(std::vector<Fork> forks);
 
     // NodeCount and LeafCount after a trim pass at t.
     std::int32_t NodeCountAfterTrim(std::int32_t t) const;
@@ -51,13 +60,20 @@ public:
     // limit = TrimThreshold + k.
     std::int64_t SmallForkPixels(std::int32_t t, std::int64_t limit) const;
 
-private:
-    struct Fork {
-        std::int32_t pixels;           // PixelCount
-        std::int32_t children;         // ChildCount
-        std::int32_t largestForkChild; // most pixels among its fork children, 0 if none
+    // Where TOctree::Reduce's rounds end for a tree with leafCount leaves
+    // (see there): the threshold of the last trim pass (0 when none runs)
+    // and the tree's TrimThreshold and small-fork counters afterwards.
+    struct Reduction {
+        std::int32_t trimmedAt = 0;
+        std::int32_t trimThreshold = 1;
+        std::int64_t smallForkCount2 = 0;
+        std::int64_t smallForkCount4 = 0;
+        std::int64_t smallForkCount8 = 0;
     };
+    Reduction Reduce(int colorCount, std::int32_t leafCount);
 
+private:
+    void Prepare();
     void Collect(const TOctreeNode& node);
     // Index of the first fork (in pixel order) with more than t pixels.
     std::size_t FirstAbove(std::int64_t t) const;

@@ -157,40 +157,20 @@ void TOctree::ApplyNodeCap()
     TrimThreshold = last + 1;
 }
 
-// Each round trims at TrimThreshold, finds the smallest prunable fork and
-// the small-fork counters, then raises the threshold by 8, 4, 2 or 0 from
-// there depending on how many nodes are in excess. The rounds run on the
-// census (see ForkCensus): the thresholds rise from round to round (the
-// smallest prunable fork after a pass at t has more than t pixels), so the
-// tree after the last round is the tree after one pass at its threshold.
+// The rounds run on the census (see ForkCensus::Reduce); only the last
+// round's trim pass is run on the tree.
 void TOctree::Reduce(int colorCount)
 {
     ForkCensus census(*Root);
-    TrimThreshold = 1;
-    std::int32_t leafCount = LeafCount;
-    std::int32_t trimmedAt = 0;  // no pass yet
-    while (colorCount < leafCount) {
-        trimmedAt = TrimThreshold;
-        const std::int32_t nodeCount = census.NodeCountAfterTrim(trimmedAt);
-        leafCount = census.LeafCountAfterTrim(trimmedAt);
-        TrimThreshold = census.MinPrunableForkPixels(trimmedAt);
-        SmallForkCount2 = census.SmallForkPixels(trimmedAt, std::int64_t{TrimThreshold} + 2);
-        SmallForkCount4 = census.SmallForkPixels(trimmedAt, std::int64_t{TrimThreshold} + 4);
-        SmallForkCount8 = census.SmallForkPixels(trimmedAt, std::int64_t{TrimThreshold} + 8);
-        const std::int32_t excess = nodeCount - colorCount;
-        if (excess > SmallForkCount8)
-            TrimThreshold += 8;
-        else if (excess > SmallForkCount4)
-            TrimThreshold += 4;
-        else if (excess > SmallForkCount2)
-            TrimThreshold += 2;
-    }
-    if (trimmedAt > 0) {
-        const std::int32_t next = TrimThreshold;
-        TrimThreshold = trimmedAt;
+    const ForkCensus::Reduction rounds = census.Reduce(colorCount, LeafCount);
+    if (rounds.trimmedAt > 0) {
+        TrimThreshold = rounds.trimmedAt;
         TrimPass();
-        TrimThreshold = next;
+        SmallForkCount2 = rounds.smallForkCount2;
+        SmallForkCount4 = rounds.smallForkCount4;
+        SmallForkCount8 = rounds.smallForkCount8;
     }
+    TrimThreshold = rounds.trimThreshold;
 
     NextIndex = 0;
     TColorIndexVisitor number;

@@ -8,6 +8,7 @@
 #include "base/Error.h"
 #include "fuzz/harness/Harness.h"
 #include "fuzz/harness/InputCursor.h"
+#include "quantize/Octree.h"
 #include "quantize/ReduceColors.h"
 
 namespace pomvella::fuzz {
@@ -76,6 +77,26 @@ void CheckReduction(const Picture& source, const Picture& reduced, int colourCou
         POMVELLA_FUZZ_CHECK(palette.size() == indexOfCell.size());
 }
 
+// ReduceColors runs on a tree without pointers; TOctree, the same rules node
+// by node, must give the same palette and the same index for every pixel.
+void CheckAgainstTOctree(const Picture& source, const Picture& reduced, int colourCount)
+{
+    TOctree tree;
+    for (int y = 0; y < source.Height(); ++y)
+        for (int x = 0; x < source.Width(); ++x) {
+            const Rgb colour = source.PixelAt(x, y);
+            tree.AddColor(Color{colour.blue, colour.green, colour.red});
+        }
+    tree.Reduce(colourCount);
+    POMVELLA_FUZZ_CHECK(tree.BuildPalette() == reduced.Palette());
+    for (int y = 0; y < source.Height(); ++y)
+        for (int x = 0; x < source.Width(); ++x) {
+            const Rgb colour = source.PixelAt(x, y);
+            const auto index = static_cast<std::uint8_t>(tree.GetColorIndex(Color{colour.blue, colour.green, colour.red}));
+            POMVELLA_FUZZ_CHECK(reduced.Row(y)[static_cast<std::size_t>(x)] == index);
+        }
+}
+
 }  // namespace
 
 void FuzzOctree(ByteSpan input)
@@ -105,6 +126,7 @@ void FuzzOctree(ByteSpan input)
     POMVELLA_FUZZ_CHECK(colourCount >= 2 && colourCount <= 256 && !indexed);
     POMVELLA_FUZZ_CHECK(reduced != nullptr);
     CheckReduction(source, *reduced, colourCount);
+    CheckAgainstTOctree(source, *reduced, colourCount);
 }
 
 }  // namespace pomvella::fuzz

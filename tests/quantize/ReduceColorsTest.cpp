@@ -4,7 +4,7 @@
 #include <set>
 
 #include "base/Error.h"
-#include "quantize/ColorIndexTable.h"
+#include "quantize/CellOctree.h"
 #include "quantize/ReduceColors.h"
 #include "tests/quantize/QuantizeTestSupport.h"
 
@@ -123,7 +123,7 @@ TEST(ReduceColorsTest, FewCellsGiveOneEntryPerCellWithItsMean)
     for (int y = 0; y < input.Height(); ++y)
         for (int x = 0; x < input.Width(); ++x) {
             const Rgb pixel = input.PixelAt(x, y);
-            Sums& sums = cells[ColorIndexTable::CellOf(testing::ColorOf(pixel))];
+            Sums& sums = cells[CellOctree::CellOf(testing::ColorOf(pixel))];
             sums.red += pixel.red;
             sums.green += pixel.green;
             sums.blue += pixel.blue;
@@ -144,7 +144,7 @@ TEST(ReduceColorsTest, FewCellsGiveOneEntryPerCellWithItsMean)
         for (int y = 0; y < input.Height(); ++y)
             for (int x = 0; x < input.Width(); ++x)
                 EXPECT_EQ(output->Row(y)[static_cast<std::size_t>(x)],
-                          indexOfCell[ColorIndexTable::CellOf(testing::ColorOf(input.PixelAt(x, y)))]);
+                          indexOfCell[CellOctree::CellOf(testing::ColorOf(input.PixelAt(x, y)))]);
     }
 }
 

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "bench/NoisyPhoto.h"
+#include "quantize/CellOctree.h"
 #include "quantize/Octree.h"
 #include "quantize/ReduceColors.h"
 #include "tests/quantize/QuantizeTestSupport.h"
 #include "tests/quantize/ReferenceOctree.h"
 
-// The production tree skips trim passes that provably change nothing, works
-// the reduction out from one census of the forks and looks pixels up in a
-// table; the reference runs every pass and walks the tree for every pixel.
-// Both must agree on every node, counter, palette entry and index.
+// TOctree skips trim passes that provably change nothing and works the
+// reduction out from one census of the forks; CellOctree (the engine of
+// ReduceColors) keeps no pointers, counts per path, lets the node cap take
+// forks from buckets by pixel count and looks pixels up in a table. The
+// reference runs every pass and walks the tree for every pixel. All must
+// agree on every node, counter, palette entry and index.
 
 namespace pomvella {
 namespace {
@@ -34,19 +38,36 @@ std::vector<Sample> Samples()
     return samples;
 }
 
+// Bucket limits for CellOctree besides its own: 1 sends every fork with more
+// than one pixel to the unsorted list, 5 makes forks move between buckets
+// and that list.
+constexpr std::int32_t kSmallBucketLimits[] = {1, 5};
+
 // Returns how often the node cap acted in the reference.
 int ExpectSameReduction(const Picture& input, int colors, const std::string& what)
 {
     SCOPED_TRACE(what + ", N = " + std::to_string(colors));
     TOctree tree;
     reference::Tree expected;
-    for (int y = 0; y < input.Height(); ++y)
+    std::vector<CellOctree> cellTrees;
+    cellTrees.emplace_back();
+    for (const std::int32_t limit : kSmallBucketLimits)
+        cellTrees.emplace_back(limit);
+    for (int y = 0; y < input.Height(); ++y) {
         for (int x = 0; x < input.Width(); ++x) {
             const Color color = testing::ColorOf(input.PixelAt(x, y));
             tree.AddColor(color);
             reference::AddColor(expected, color);
         }
+        for (CellOctree& cellTree : cellTrees)
+            cellTree.AddRow(input.Row(y));
+    }
     testing::ExpectSameTree(tree, expected);
+    for (const CellOctree& cellTree : cellTrees) {
+        EXPECT_EQ(cellTree.NodeCount(), expected.nodeCount);
+        EXPECT_EQ(cellTree.LeafCount(), expected.leafCount);
+        EXPECT_EQ(cellTree.CapEvents(), expected.capEvents);
+    }
     const int capPasses = expected.trimPasses;
 
     tree.Reduce(colors);
@@ -61,6 +82,16 @@ int ExpectSameReduction(const Picture& input, int colors, const std::string& wha
 
     // The reference's own pixels come from the tree reduced above.
     reference::BuildPalette(expected);
+    for (CellOctree& cellTree : cellTrees) {
+        EXPECT_EQ(cellTree.Reduce(colors), expected.palette);
+        int wrong = 0;
+        for (int y = 0; y < input.Height(); ++y)
+            for (int x = 0; x < input.Width(); ++x) {
+                const Color color = testing::ColorOf(input.PixelAt(x, y));
+                wrong += cellTree.Lookup(color) != static_cast<std::uint8_t>(reference::GetColorIndex(*expected.root, 0, color));
+            }
+        EXPECT_EQ(wrong, 0) << "pixels with another index";
+    }
     const auto output = ReduceColors(input, colors);
     EXPECT_EQ(output->Palette(), expected.palette);
     for (int y = 0; y < input.Height(); ++y)
@@ -111,6 +142,10 @@ TEST(ReferenceComparisonTest, SameResultWhenTheNodeCapActsManyTimes)
     EXPECT_GT(ExpectSameReduction(noise, 256, "noise 768x768"), 5);
     const Picture photo = testing::PhotoLikePicture(700, 500, 22, 40);
     EXPECT_GT(ExpectSameReduction(photo, 256, "photo 700x500"), 1);
+    // A photograph's sensor noise (gaussian, sigma 18 per channel) over
+    // gradients and colour clouds, as the benchmark times it in large.
+    const Picture noisy = bench::NoisyPhoto(800, 600, 4);
+    EXPECT_GE(ExpectSameReduction(noisy, 256, "noisy photo 800x600"), 5);
 }
 
 }  // namespace
