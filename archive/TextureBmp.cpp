@@ -6,6 +6,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/MemoryStream.h"
+#include "base/Utf8Path.h"
 
 namespace pomvella {
 namespace {
@@ -113,7 +114,7 @@ void RequireHeaderBlock(std::int64_t entrySize)
 
 std::filesystem::path TextureFilePath(const std::filesystem::path& textureFolder, const std::string& entryName)
 {
-    std::filesystem::path path = textureFolder / std::filesystem::path(entryName + ".bmp");
+    std::filesystem::path path = textureFolder / PathFromUtf8(entryName + ".bmp");
     // An entry name is a file name inside the texture folder, never a way out of it.
     if (entryName.find_first_of("/\\:") != std::string::npos)
         throw FileCreateError(path);

@@ -7,6 +7,7 @@
 #include "app/cli/PackArchiveText.h"
 #include "archive/PackArchive.h"
 #include "base/InputFile.h"
+#include "base/Utf8Path.h"
 
 namespace pomvella::cli {
 
@@ -18,7 +19,7 @@ int RunListCommand(const Invocation& invocation)
     if (invocation.arguments.size() != 1)
         return UsageError(invocation, "list INDEX");
 
-    InputFile index{std::filesystem::path(invocation.arguments[0])};
+    InputFile index{PathFromUtf8(invocation.arguments[0])};
     const std::optional<std::uint16_t> entryCount = ReadPackHeader(index);
     if (!entryCount) {
         invocation.err << kNotToHeart2FileMessage << '\n';

@@ -6,6 +6,7 @@
 
 #include "app/cli/Bmp24RowReader.h"
 #include "app/cli/Command.h"
+#include "base/Utf8Path.h"
 #include "imaging/BmpReader.h"
 #include "imaging/BmpWriter.h"
 #include "quantize/ColorReducer.h"
@@ -71,13 +72,15 @@ int RunQuantizeCommand(const Invocation& invocation)
     if (paths.size() != 2)
         return UsageError(invocation, kQuantizeUsage);
 
-    if (const auto rows = Bmp24RowReader::Open(paths[0])) {
-        QuantizeStreamed(*rows, colors, paths[1]);
+    const std::filesystem::path in = PathFromUtf8(paths[0]);
+    const std::filesystem::path out = PathFromUtf8(paths[1]);
+    if (const auto rows = Bmp24RowReader::Open(in)) {
+        QuantizeStreamed(*rows, colors, out);
         return kDone;
     }
     // 8-bit and broken files: the full reader and ReduceColors report them.
-    const Picture source = LoadBmpFile(paths[0]);
-    SaveBmp8(*ReduceColors(source, colors), paths[1]);
+    const Picture source = LoadBmpFile(in);
+    SaveBmp8(*ReduceColors(source, colors), out);
     return kDone;
 }
 
