@@ -2,6 +2,11 @@
 
 #include <fstream>
 
+#if defined(__linux__)
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "app/run/Elevation.h"
 #include "tests/support/TempFolder.h"
 
@@ -75,13 +80,32 @@ TEST(ElevationTest, AFolderTheUserCannotWriteLeadsToTheOffer)
     std::filesystem::permissions(locked, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
                                              std::filesystem::perms::others_write,
                                  std::filesystem::perm_options::remove);
-    if (std::ofstream(locked / "try").good()) {
-        std::filesystem::remove(locked / "try");
-        GTEST_SKIP() << "folder permissions do not bind this user (root, or a system without them)";
-    }
     // Neither the folder B inside nor a file in the locked folder itself.
-    EXPECT_TRUE(ShouldOfferElevation(locked / "B"));
-    EXPECT_TRUE(ShouldOfferElevation(locked));
+    const auto offered = [&] { return ShouldOfferElevation(locked / "B") && ShouldOfferElevation(locked); };
+    if (!std::ofstream(locked / "try").good()) {
+        EXPECT_TRUE(offered());
+    } else {
+        std::filesystem::remove(locked / "try");
+#if defined(__linux__)
+        // Root: permission bits bind only once the probe runs as nobody.
+        std::filesystem::permissions(folder.Path(), std::filesystem::perms::others_exec,
+                                     std::filesystem::perm_options::add);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
+                _exit(2);
+            _exit(offered() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 2) << "could not become nobody";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+#else
+        GTEST_SKIP() << "folder permissions do not bind this user (an administrator, or Wine run as root)";
+#endif
+    }
     EXPECT_FALSE(std::filesystem::exists(locked / "B"));
 }
 
