@@ -8,7 +8,10 @@ namespace pomvella {
 
 // Through the system's converter: a malformed sequence becomes U+FFFD instead
 // of an exception, so any text still names some file.
-std::filesystem::path PathFromUtf8(std::string_view text) { return std::filesystem::path(platform::WideFromUtf8(text)); }
+std::filesystem::path PathFromUtf8(std::string_view text)
+{
+    return std::filesystem::path(platform::WideFromUtf8(text));
+}
 
 std::string Utf8FromPath(const std::filesystem::path& path) { return platform::Utf8FromWide(path.native()); }
 

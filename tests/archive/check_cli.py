@@ -68,7 +68,8 @@ def escaped(name):
 def check_list(cli, generator, folder):
     # A sample archive: every record, in order, names escaped.
     index = os.path.join(folder, "sample.000")
-    subprocess.run([*command(generator), "--seed", "21", "--out", index, "--records", "500", "--decoys", "--nul-garbage"],
+    subprocess.run([*command(generator), "--seed", "21", "--out", index, "--records", "500", "--decoys",
+                    "--nul-garbage"],
                    check=True)
     status, out, err = run(cli, "list", index)
     expected = "".join(f"{i}\t{escaped(n)}\t{o}\t{s}\n"

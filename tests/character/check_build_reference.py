@@ -54,9 +54,11 @@ def check(cli, generator, what, seed, options, work):
     host = os.path.join(host_dir, "Ruvelle.exe")
     open(host, "w").write("host\n")
     index = os.path.join(work, "TH2Data.000")
-    subprocess.run([*command(generator), "--seed", str(seed), "--out", index] + options, check=True, capture_output=True)
+    subprocess.run([*command(generator), "--seed", str(seed), "--out", index] + options, check=True,
+                   capture_output=True)
 
-    run = subprocess.run([*command(program), "build", index, host, "--yes"], capture_output=True, stdin=subprocess.DEVNULL)
+    run = subprocess.run([*command(program), "build", index, host, "--yes"], capture_output=True,
+                         stdin=subprocess.DEVNULL)
     try:
         expected_status = reference_build.build(index, reference_output, reference_textures)
     except (reference_build.WalkError, reference_build.reference_texture.ReadFailure):

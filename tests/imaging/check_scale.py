@@ -80,7 +80,8 @@ def main():
             source.write_bytes(make_bmp(rng, width, height, **options))
             tool_out = folder / f"{name}-tool.bmp"
             reference_out = folder / f"{name}-reference.bmp"
-            run = subprocess.run([*command(cli), "scale", str(source), str(tool_out), str(target_width), str(target_height)],
+            run = subprocess.run([*command(cli), "scale", str(source), str(tool_out), str(target_width),
+                                  str(target_height)],
                                  capture_output=True, text=True)
             if run.returncode != 0:
                 print(f"{name}: pomvella-cli exited {run.returncode}: {run.stderr}")
