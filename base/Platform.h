@@ -42,6 +42,10 @@ bool StartDetached(const std::filesystem::path& program, const std::vector<std::
 std::wstring WideFromUtf8(std::string_view text);
 std::string Utf8FromWide(std::wstring_view text);
 
+// One argument of a command line, quoted so that the C runtime's parsing (and
+// CommandLineToArgvW) gives it back unchanged: spaces, quotes, backslashes.
+std::wstring QuotedArgument(std::wstring_view argument);
+
 // The arguments of wmain after the program's name, as UTF-8.
 std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv);
 

@@ -132,7 +132,7 @@ bool StartDetached(const std::filesystem::path& program, const std::vector<std::
     // shown normally, in this process's current folder, not waited for.
     std::wstring commandLine = L"\"" + program.native() + L"\"";
     for (const auto& argument : arguments)
-        commandLine += L" \"" + argument.native() + L"\"";
+        commandLine += L" " + QuotedArgument(argument.native());
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -181,6 +181,28 @@ std::string Utf8FromWide(std::wstring_view text)
     std::string utf8(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(), length, nullptr, nullptr);
     return utf8;
+}
+
+std::wstring QuotedArgument(std::wstring_view argument)
+{
+    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring_view::npos)
+        return std::wstring(argument);
+    // Backslashes are literal unless they come before a quote; then each one
+    // is doubled, and so are those before the closing quote.
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    quoted += L'"';
+    return quoted;
 }
 
 std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv)

@@ -93,5 +93,22 @@ TEST(PlatformTest, PathsLongerThanTheOld260CharacterLimitWork)
     EXPECT_EQ(platform::CreateNew(file), nullptr);
 }
 
+#if defined(_WIN32)
+TEST(PlatformTest, ArgumentsAreQuotedForTheWindowsCommandLine)
+{
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {L"plain", L"plain"},
+        {L"", L"\"\""},
+        {L"C:\\Program FIles\\Ruvelle\\Ruvelle.exe", L"\"C:\\Program FIles\\Ruvelle\\Ruvelle.exe\""},
+        {L"C:\\no spaces\\", L"\"C:\\no spaces\\\\\""},  // a trailing backslash before the closing quote
+        {L"say \"hi\"", L"\"say \\\"hi\\\"\""},
+        {L"a\\\"b c", L"\"a\\\\\\\"b c\""},
+        {L"C:\\path\\plain", L"C:\\path\\plain"},  // backslashes alone stay as they are
+    };
+    for (const auto& [argument, quoted] : cases)
+        EXPECT_EQ(platform::QuotedArgument(argument), quoted) << Utf8FromPath(argument);
+}
+#endif
+
 }  // namespace
 }  // namespace pomvella
