@@ -7,6 +7,7 @@
 #include "base/AtomicFile.h"
 #include "base/BmpLayout.h"
 #include "base/MemoryStream.h"
+#include "base/Utf8Path.h"
 
 namespace pomvella {
 namespace {
@@ -116,7 +117,7 @@ Bytes ConvertEntry(std::uint64_t entrySize, const CopyEntryBytes& copy)
 
 std::filesystem::path TextureFilePath(const std::filesystem::path& textureFolder, const std::string& entryName)
 {
-    std::filesystem::path path = textureFolder / std::filesystem::path(entryName + ".bmp");
+    std::filesystem::path path = textureFolder / PathFromUtf8(entryName + ".bmp");
     // An entry name is a file name inside the texture folder, never a way out of it.
     if (entryName.find_first_of("/\\:") != std::string::npos)
         throw FileCreateError(path);

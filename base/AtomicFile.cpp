@@ -66,9 +66,7 @@ public:
 
     void RenameOver(const std::filesystem::path& target)
     {
-        std::error_code error;
-        std::filesystem::rename(path_, target, error);
-        if (error)
+        if (!platform::RenameOver(path_, target))
             throw FileCreateError(target);
         committed_ = true;
     }

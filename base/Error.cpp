@@ -1,12 +1,10 @@
 #include "base/Error.h"
 
+#include "base/Utf8Path.h"
+
 namespace pomvella {
 
-std::string PathText(const std::filesystem::path& path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
+std::string PathText(const std::filesystem::path& path) { return Utf8FromPath(path); }
 
 Error FileOpenError(const std::filesystem::path& path)
 {

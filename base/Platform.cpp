@@ -7,10 +7,9 @@
 #include <system_error>
 #include <vector>
 
-#if defined(_WIN32)
-#include <io.h>
-#include <windows.h>
-#else
+// The Windows half is base/PlatformWin32.cpp.
+#if !defined(_WIN32)
+#include <cstdio>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,80 +18,8 @@ extern char** environ;
 #if defined(__APPLE__)
 #include <mach-o/dyld.h>
 #endif
-#endif
 
 namespace pomvella::platform {
-
-#if defined(_WIN32)
-
-std::FILE* OpenForReading(const std::filesystem::path& path)
-{
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return nullptr;
-    return _wfopen(path.c_str(), L"rb");
-}
-
-std::FILE* CreateNew(const std::filesystem::path& path) { return _wfopen(path.c_str(), L"wbx"); }
-
-bool SeekTo(std::FILE* file, std::uint64_t position)
-{
-    return position <= static_cast<std::uint64_t>(INT64_MAX) &&
-           _fseeki64(file, static_cast<__int64>(position), SEEK_SET) == 0;
-}
-
-std::optional<std::uint64_t> SizeOf(std::FILE* file)
-{
-    const __int64 size = _filelengthi64(_fileno(file));
-    if (size < 0)
-        return std::nullopt;
-    return static_cast<std::uint64_t>(size);
-}
-
-bool FlushToDisk(std::FILE* file) { return std::fflush(file) == 0 && _commit(_fileno(file)) == 0; }
-
-bool StartDetached(const std::filesystem::path& program, const std::vector<std::filesystem::path>& arguments)
-{
-    // Each part is quoted so that a path with spaces stays one argument.
-    std::wstring commandLine = L"\"" + program.wstring() + L"\"";
-    for (const auto& argument : arguments)
-        commandLine += L" \"" + argument.wstring() + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
-                        nullptr, &startup, &process))
-        return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return true;
-}
-
-std::filesystem::path ExecutablePath()
-{
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length < buffer.size())
-            return std::filesystem::path(std::wstring(buffer.data(), length));
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
-std::filesystem::path UserCacheFolder()
-{
-    const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
-    if (length == 0)
-        return {};
-    std::wstring folder(length, L'\0');
-    const DWORD written = GetEnvironmentVariableW(L"LOCALAPPDATA", folder.data(), length);
-    if (written == 0 || written >= length)
-        return {};
-    folder.resize(written);
-    return std::filesystem::path(folder) / L"Pomvella";
-}
-
-#else
 
 std::FILE* OpenForReading(const std::filesystem::path& path)
 {
@@ -108,6 +35,13 @@ std::FILE* OpenForReading(const std::filesystem::path& path)
 }
 
 std::FILE* CreateNew(const std::filesystem::path& path) { return std::fopen(path.c_str(), "wbx"); }
+
+bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    std::error_code error;
+    std::filesystem::rename(from, to, error);
+    return !error;
+}
 
 bool SeekTo(std::FILE* file, std::uint64_t position)
 {
@@ -157,6 +91,7 @@ std::filesystem::path ExecutablePath()
 #endif
 }
 
+
 std::filesystem::path UserCacheFolder()
 {
     // A relative XDG_CACHE_HOME is invalid and ignored, as the base
@@ -170,7 +105,11 @@ std::filesystem::path UserCacheFolder()
     return {};
 }
 
+}  // namespace pomvella::platform
+
 #endif
+
+namespace pomvella::platform {
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // The only calls that differ between Windows, Linux and macOS. Everything
@@ -19,8 +21,13 @@ inline constexpr bool kSystemIsWindows = false;
 // Opens an existing file (not a folder) for binary reading; nullptr if it cannot.
 std::FILE* OpenForReading(const std::filesystem::path& path);
 
-// Creates a file that must not exist yet, for binary writing; nullptr if it cannot.
+// Creates a file that must not exist yet, for binary writing; nullptr (and
+// errno set, EEXIST for an existing file, EACCES for lack of rights) if it cannot.
 std::FILE* CreateNew(const std::filesystem::path& path);
+
+// Renames from to to in one step, replacing an existing file to, with the
+// rename itself on the disk before it returns where the system allows.
+bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // 64-bit seek from the start of the file and 64-bit size of an open file.
 bool SeekTo(std::FILE* file, std::uint64_t position);
@@ -46,5 +53,31 @@ bool StartDetached(const std::filesystem::path& program, const std::vector<std::
 // Windows also name + ".exe"), or an empty path when there is none. Only a
 // file the user may run counts.
 std::filesystem::path FindOnPath(const std::filesystem::path& name);
+
+#if defined(_WIN32)
+// UTF-8 and UTF-16 text: a malformed sequence becomes U+FFFD.
+std::wstring WideFromUtf8(std::string_view text);
+std::string Utf8FromWide(std::wstring_view text);
+
+// One argument of a command line, quoted so that the C runtime's parsing (and
+// CommandLineToArgvW) gives it back unchanged: spaces, quotes, backslashes.
+std::wstring QuotedArgument(std::wstring_view argument);
+
+// The arguments of wmain after the program's name, as UTF-8.
+std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv);
+
+// While it lives: standard input, output and error in binary mode (no "\r\n"
+// rewriting), and a console, if there is one, showing UTF-8 output.
+class StandardStreams {
+public:
+    StandardStreams();
+    ~StandardStreams();
+    StandardStreams(const StandardStreams&) = delete;
+    StandardStreams& operator=(const StandardStreams&) = delete;
+
+private:
+    unsigned int consoleCodePage_ = 0;
+};
+#endif
 
 }  // namespace pomvella::platform

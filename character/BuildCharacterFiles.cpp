@@ -4,6 +4,7 @@
 
 #include "archive/PackArchive.h"
 #include "archive/TextureBmp.h"
+#include "base/Utf8Path.h"
 #include "character/NadFile.h"
 #include "character/NadHeader.h"
 #include "character/WantedEntry.h"
@@ -42,7 +43,7 @@ void ProcessWantedEntry(const CharacterJob& job, InputFile& dataStream, const Pa
     if (wanted.extraFill)
         FillRect(scaled, *wanted.extraFill, kLime);
 
-    const std::filesystem::path outputPath = job.outputDir / std::string(wanted.outputName);
+    const std::filesystem::path outputPath = job.outputDir / PathFromUtf8(wanted.outputName);
     if (wanted.isNadPicture)
         WriteNadFile(scaled, kNadHeaderTemplate, kNadTrailerTemplate, outputPath);
     else

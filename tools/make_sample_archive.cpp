@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive/DataPath.h"
+#include "base/Utf8Path.h"
 #include "tools/SampleArchive.h"
 
 namespace {
@@ -132,7 +133,7 @@ int main(int argc, char** argv)
         return Fail("--seed and --out are required");
 
     try {
-        const std::filesystem::path indexPath(out);
+        const std::filesystem::path indexPath = pomvella::PathFromUtf8(out);
         const auto archive = pomvella::sample::MakeSampleArchive(options);
         pomvella::sample::WriteSampleArchive(archive, indexPath, pomvella::DataPathForIndex(indexPath));
     } catch (const std::exception& error) {

@@ -12,6 +12,7 @@
 #include "archive/PackArchive.h"
 #include "archive/TextureBmp.h"
 #include "base/AtomicFile.h"
+#include "base/Utf8Path.h"
 
 namespace pomvella::cli {
 namespace {
@@ -52,7 +53,7 @@ int RunExtractCommand(const Invocation& invocation)
     if (!arguments)
         return UsageError(invocation);
 
-    const std::filesystem::path indexPath(arguments->indexPath);
+    const std::filesystem::path indexPath = PathFromUtf8(arguments->indexPath);
     const std::unique_ptr<PackArchive> archive =
         PackArchive::OpenPackArchive(indexPath, DataPathForIndex(indexPath));
     if (!archive) {
@@ -73,7 +74,7 @@ int RunExtractCommand(const Invocation& invocation)
 
     const Bytes bmp = ReadTextureBmp(archive->DataStream(), *found);
     archive->ClosePackArchive();
-    const std::filesystem::path outPath(arguments->outPath.value_or(arguments->name + ".bmp"));
+    const std::filesystem::path outPath = PathFromUtf8(arguments->outPath.value_or(arguments->name + ".bmp"));
     ReplaceFileAtomically(outPath, bmp);
     invocation.out << PathText(outPath) << '\n';
     return kDone;

@@ -8,6 +8,7 @@
 #include "app/run/RunCommand.h"
 #include "archive/PackArchive.h"
 #include "base/InputFile.h"
+#include "base/Utf8Path.h"
 
 namespace pomvella::cli {
 
@@ -19,7 +20,7 @@ int RunListCommand(const Invocation& invocation)
     if (invocation.arguments.size() != 1)
         return UsageError(invocation);
 
-    InputFile index{std::filesystem::path(invocation.arguments[0])};
+    InputFile index{PathFromUtf8(invocation.arguments[0])};
     const std::optional<std::uint16_t> entryCount = ReadPackHeader(index);
     if (!entryCount) {
         invocation.err << MessageTextOf(RunMessage::NotPackArchive).text << '\n';

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/cli/Command.h"
+#include "base/Utf8Path.h"
 #include "imaging/BmpReader.h"
 #include "imaging/BmpRowReader.h"
 #include "imaging/BmpWriter.h"
@@ -69,20 +70,22 @@ int RunQuantizeCommand(const Invocation& invocation)
     if (paths.size() != 2)
         return UsageError(invocation);
 
+    const std::filesystem::path in = PathFromUtf8(paths[0]);
+    const std::filesystem::path out = PathFromUtf8(paths[1]);
     // A broken file fails here, with the full reader's verdict.
-    BmpRowReader rows(paths[0]);
+    BmpRowReader rows(in);
     if (rows.Format() == PixelFormat::Bgr24) {
         ColorReducer reducer(colors);  // a wrong count fails first, with its assertion
         if (static_cast<std::int64_t>(rows.Width()) * rows.Height() > kMaxReducedPixels) {
             invocation.err << "pomvella-cli quantize: IN holds more than " << kMaxReducedPixels << " pixels\n";
             return kError;
         }
-        QuantizeStreamed(rows, reducer, paths[1]);
+        QuantizeStreamed(rows, reducer, out);
         return kDone;
     }
     // An 8-bit file: ReduceColors reports it, after the colour count.
-    const Picture source = LoadBmpFile(paths[0]);
-    SaveBmp8(*ReduceColors(source, colors), paths[1]);
+    const Picture source = LoadBmpFile(in);
+    SaveBmp8(*ReduceColors(source, colors), out);
     return kDone;
 }
 

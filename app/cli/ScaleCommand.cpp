@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/cli/Command.h"
+#include "base/Utf8Path.h"
 #include "imaging/BmpReader.h"
 #include "imaging/BmpWriter.h"
 #include "imaging/Scaler.h"
@@ -50,8 +51,8 @@ int RunScaleCommand(const Invocation& invocation)
         invocation.err << "pomvella-cli scale: WIDTH x HEIGHT must not exceed " << kMaxPixels << " pixels\n";
         return UsageError(invocation);
     }
-    const Picture source = LoadBmpFile(arguments[0]);
-    SaveBmp24(ScaleAreaAverage(source, *width, *height), arguments[1]);
+    const Picture source = LoadBmpFile(PathFromUtf8(arguments[0]));
+    SaveBmp24(ScaleAreaAverage(source, *width, *height), PathFromUtf8(arguments[1]));
     return kDone;
 }
 

@@ -7,6 +7,9 @@
 
 #include "app/cli/Command.h"
 #include "base/Error.h"
+#if defined(_WIN32)
+#include "base/Platform.h"
+#endif
 
 namespace pomvella::cli {
 
@@ -97,7 +100,20 @@ int Dispatch(const std::vector<std::string>& arguments)
 }  // namespace
 }  // namespace pomvella::cli
 
+#if defined(_WIN32)
+// The command line as the system has it (UTF-16), so that any path arrives
+// whole; the tool itself works in UTF-8.
+int wmain(int argc, wchar_t** argv)
+{
+    const pomvella::platform::StandardStreams streams;
+    const int status = pomvella::cli::Dispatch(pomvella::platform::Utf8Arguments(argc, argv));
+    std::cout.flush();
+    std::cerr.flush();
+    return status;
+}
+#else
 int main(int argc, char** argv)
 {
     return pomvella::cli::Dispatch(std::vector<std::string>(argv + 1, argv + argc));
 }
+#endif

@@ -2,11 +2,13 @@
 
 #include <system_error>
 
+#include "base/Utf8Path.h"
+
 namespace pomvella {
 
 std::filesystem::path PathFromText(std::string_view text)
 {
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+    return PathFromUtf8(text);
 }
 
 std::filesystem::path FolderOf(const std::filesystem::path& path)

@@ -14,6 +14,8 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import reference_texture  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from program import command  # noqa: E402
 
 READ_ERROR = "ｽﾄﾘｰﾑからの読み込みｴﾗｰ."
 NOT_PACK = "ToHeart2ファイルではありませんでした\u3000\u3000"
@@ -28,7 +30,7 @@ def check(condition, what):
 
 
 def run(cli, *arguments, cwd=None):
-    result = subprocess.run([cli, *arguments], cwd=cwd, capture_output=True)
+    result = subprocess.run([*command(cli), *arguments], cwd=cwd, capture_output=True)
     return result.returncode, result.stdout.decode("utf-8", "replace"), result.stderr.decode("utf-8", "replace")
 
 
@@ -66,7 +68,8 @@ def escaped(name):
 def check_list(cli, generator, folder):
     # A sample archive: every record, in order, names escaped.
     index = os.path.join(folder, "sample.000")
-    subprocess.run([generator, "--seed", "21", "--out", index, "--records", "500", "--decoys", "--nul-garbage"],
+    subprocess.run([*command(generator), "--seed", "21", "--out", index, "--records", "500", "--decoys",
+                    "--nul-garbage"],
                    check=True)
     status, out, err = run(cli, "list", index)
     expected = "".join(f"{i}\t{escaped(n)}\t{o}\t{s}\n"

@@ -14,6 +14,8 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import reference_texture  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from program import command  # noqa: E402
 
 WANTED = ["C00200120.BM2", "C00210020.BM2", "C00210071.BM2", "C00210130.BM2"]
 
@@ -44,7 +46,7 @@ def main(argv):
     with tempfile.TemporaryDirectory() as folder:
         for what, seed, options in CONFIGURATIONS:
             index = os.path.join(folder, "TH2Data.000")
-            made = run([generator, "--seed", str(seed), "--out", index] + options)
+            made = run([*command(generator), "--seed", str(seed), "--out", index] + options)
             if made.returncode != 0:
                 print(f"{what}: generator failed: {made.stderr.decode()}")
                 failures += 1
@@ -56,7 +58,7 @@ def main(argv):
                 out = os.path.join(folder, "cli.bmp")
                 if os.path.exists(out):
                     os.remove(out)
-                result = run([cli, "extract", index, name, "-o", out])
+                result = run([*command(cli), "extract", index, name, "-o", out])
                 expected = reference_texture.extract(index, name.encode())
                 if result.returncode != 0 or expected is None:
                     print(f"{what}, {name}: exit {result.returncode}: {result.stderr.decode()}")

@@ -137,7 +137,12 @@ TEST(ExecutableFolderTest, IsTheFolderHoldingTheRunningProgram)
     const auto folder = ExecutableFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_TRUE(std::filesystem::is_directory(folder));
-    EXPECT_TRUE(std::filesystem::exists(folder / "test_base")) << folder;
+#if defined(_WIN32)
+    const char* const program = "test_base.exe";
+#else
+    const char* const program = "test_base";
+#endif
+    EXPECT_TRUE(std::filesystem::exists(folder / program)) << folder;
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ import subprocess
 import sys
 import tempfile
 import time
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from program import command, is_windows_program, suffix  # noqa: E402
 
 MESSAGE = {
     1: "指定されたToHeart2インデクスが見つかりません　　",
@@ -41,11 +43,11 @@ class Setup:
         os.chmod(work, 0o755)
         self.bin = os.path.join(work, "bin")
         os.makedirs(self.bin)
-        self.program = os.path.join(self.bin, "pomvella-cli")
+        self.program = os.path.join(self.bin, "pomvella-cli" + suffix(cli))
         shutil.copy2(cli, self.program)
         self.index = os.path.join(work, "game", "TH2Data.000")
         os.makedirs(os.path.dirname(self.index))
-        subprocess.run([generator, "--seed", "5", "--out", self.index] + list(generator_options),
+        subprocess.run([*command(generator), "--seed", "5", "--out", self.index] + list(generator_options),
                        check=True, capture_output=True)
         self.host_dir = os.path.join(work, "Program Files", "Ruvelle")
         os.makedirs(self.host_dir)
@@ -58,9 +60,9 @@ class Setup:
         self.output = os.path.join(self.host_dir, "B")
 
     def build(self, *arguments, index=None, host=None, stdin=b"", prefix=()):
-        command = list(prefix) + [self.program, "build", self.index if index is None else index,
-                                   self.host if host is None else host] + list(arguments)
-        run = subprocess.run(command, input=stdin, capture_output=True)
+        line = list(prefix) + [*command(self.program), "build", self.index if index is None else index,
+                                self.host if host is None else host] + list(arguments)
+        run = subprocess.run(line, input=stdin, capture_output=True)
         return run.returncode, run.stderr.decode()
 
 
@@ -127,6 +129,12 @@ def check_unwritable_folder(cli, generator):
         os.chmod(s.bin, 0o777)
         os.chmod(s.output, 0o555)
         prefix = []
+        if os.geteuid() == 0 and is_windows_program(cli):
+            # Wine runs only as the owner of its prefix, so rights cannot be
+            # dropped for the Windows build; said, not passed over.
+            print("skip unwritable character folder: the Windows build under Wine runs as root here")
+            os.chmod(s.output, 0o755)
+            return
         if os.geteuid() == 0:
             # Permission bits do not stop root: run as an unprivileged user.
             setpriv = shutil.which("setpriv")

@@ -17,6 +17,8 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import reference_build  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from program import command, suffix  # noqa: E402
 
 ALL = "C00200120.BM2,C00210020.BM2,C00210071.BM2,C00210130.BM2"
 
@@ -47,14 +49,16 @@ def check(cli, generator, what, seed, options, work):
     host_dir = os.path.join(work, "Ruvelle")
     for folder in (program_dir, reference_textures, reference_output, host_dir):
         os.makedirs(folder)
-    program = os.path.join(program_dir, "pomvella-cli")
+    program = os.path.join(program_dir, "pomvella-cli" + suffix(cli))
     shutil.copy2(cli, program)
     host = os.path.join(host_dir, "Ruvelle.exe")
     open(host, "w").write("host\n")
     index = os.path.join(work, "TH2Data.000")
-    subprocess.run([generator, "--seed", str(seed), "--out", index] + options, check=True, capture_output=True)
+    subprocess.run([*command(generator), "--seed", str(seed), "--out", index] + options, check=True,
+                   capture_output=True)
 
-    run = subprocess.run([program, "build", index, host, "--yes"], capture_output=True, stdin=subprocess.DEVNULL)
+    run = subprocess.run([*command(program), "build", index, host, "--yes"], capture_output=True,
+                         stdin=subprocess.DEVNULL)
     try:
         expected_status = reference_build.build(index, reference_output, reference_textures)
     except (reference_build.WalkError, reference_build.reference_texture.ReadFailure):
@@ -67,7 +71,7 @@ def check(cli, generator, what, seed, options, work):
         problems.append(f"error text {run.stderr.decode()!r}")
     actual_output = files_in(os.path.join(host_dir, "B"))
     expected_output = files_in(reference_output)
-    actual_textures = {n: b for n, b in files_in(program_dir).items() if n != "pomvella-cli"}
+    actual_textures = {n: b for n, b in files_in(program_dir).items() if n != os.path.basename(program)}
     expected_textures = files_in(reference_textures)
     for kind, actual, expected in (("character folder", actual_output, expected_output),
                                    ("crop files", actual_textures, expected_textures)):

@@ -1,3 +1,4 @@
+
 #!/usr/bin/env python3
 """Compares `pomvella-cli scale` byte for byte with reference_scale.py on
 generated BMP files: random pixels, odd sizes, scaling down and up, 8-bit and
@@ -10,10 +11,13 @@ import pathlib
 import random
 import struct
 import subprocess
+import os
 import sys
 import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from program import command  # noqa: E402
 import reference_scale  # noqa: E402
 
 
@@ -76,7 +80,8 @@ def main():
             source.write_bytes(make_bmp(rng, width, height, **options))
             tool_out = folder / f"{name}-tool.bmp"
             reference_out = folder / f"{name}-reference.bmp"
-            run = subprocess.run([cli, "scale", str(source), str(tool_out), str(target_width), str(target_height)],
+            run = subprocess.run([*command(cli), "scale", str(source), str(tool_out), str(target_width),
+                                  str(target_height)],
                                  capture_output=True, text=True)
             if run.returncode != 0:
                 print(f"{name}: pomvella-cli exited {run.returncode}: {run.stderr}")

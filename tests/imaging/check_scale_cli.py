@@ -1,3 +1,4 @@
+
 #!/usr/bin/env python3
 """Exit statuses and messages of `pomvella-cli scale`.
 
@@ -7,7 +8,10 @@ usage: check_scale_cli.py PATH-TO-POMVELLA-CLI BAD-BMP-FOLDER
 import pathlib
 import struct
 import subprocess
+import os
 import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from program import command  # noqa: E402
 import tempfile
 
 
@@ -30,7 +34,7 @@ def main():
         kept.write_bytes(b"previous content")
 
         def run(arguments):
-            return subprocess.run([cli, "scale", *map(str, arguments)], capture_output=True)
+            return subprocess.run([*command(cli), "scale", *map(str, arguments)], capture_output=True)
 
         # (arguments, exit status, text expected on standard error)
         cases = [

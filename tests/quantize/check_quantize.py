@@ -1,3 +1,4 @@
+
 #!/usr/bin/env python3
 """`pomvella-cli quantize` against the independent oracle reference_octree.py.
 
@@ -12,10 +13,13 @@ import pathlib
 import random
 import struct
 import subprocess
+import os
 import sys
 import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from program import command  # noqa: E402
 import reference_octree  # noqa: E402
 
 
@@ -94,7 +98,7 @@ def main():
                 if name == "node cap" and stats["cap_events"] == 0:
                     failures.append("the node-cap picture did not bring the cap on")
                 out = folder / "out.bmp"
-                result = subprocess.run([cli, "quantize", str(source), str(out), "--colors", str(n)],
+                result = subprocess.run([*command(cli), "quantize", str(source), str(out), "--colors", str(n)],
                                         capture_output=True)
                 if result.returncode != 0:
                     failures.append(f"{name}, N={n}: exit {result.returncode}: {result.stderr!r}")

@@ -1,3 +1,4 @@
+
 #!/usr/bin/env python3
 """Exit statuses and messages of `pomvella-cli quantize`.
 
@@ -10,7 +11,10 @@ which loads whole files with the BMP reader, fails on it.
 import pathlib
 import struct
 import subprocess
+import os
 import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from program import command  # noqa: E402
 import tempfile
 
 
@@ -63,7 +67,7 @@ def main():
              f"ﾌｧｲﾙ {folder / 'no-such-folder' / 'out.bmp'} を作成できません."),
         ]
         for arguments, status, message in cases:
-            result = subprocess.run([cli, "quantize", *map(str, arguments)], capture_output=True)
+            result = subprocess.run([*command(cli), "quantize", *map(str, arguments)], capture_output=True)
             stderr = result.stderr.decode("utf-8", "replace")
             if result.returncode != status or message not in stderr:
                 failures.append(f"{arguments}: exit {result.returncode}, stderr {stderr!r}")
@@ -93,8 +97,8 @@ def main():
         huge.unlink()
 
         for bad in sorted(bad_folder.glob("*.bmp")):
-            ours = subprocess.run([cli, "quantize", str(bad), str(kept)], capture_output=True)
-            reader = subprocess.run([cli, "scale", str(bad), str(kept), "2", "2"], capture_output=True)
+            ours = subprocess.run([*command(cli), "quantize", str(bad), str(kept)], capture_output=True)
+            reader = subprocess.run([*command(cli), "scale", str(bad), str(kept), "2", "2"], capture_output=True)
             if ours.returncode != 3 or ours.stderr != reader.stderr:
                 failures.append(f"{bad.name}: exit {ours.returncode}, stderr {ours.stderr!r}, "
                                 f"the reader says {reader.stderr!r}")
@@ -103,7 +107,7 @@ def main():
 
         # The accepted edges, the option before the paths, and the default count.
         for arguments in ([good, out, "--colors", "2"], ["--colors", "256", good, out], [good, out]):
-            result = subprocess.run([cli, "quantize", *map(str, arguments)], capture_output=True)
+            result = subprocess.run([*command(cli), "quantize", *map(str, arguments)], capture_output=True)
             if result.returncode != 0 or not out.exists():
                 failures.append(f"{arguments}: exit {result.returncode}, stderr {result.stderr!r}")
             out.unlink(missing_ok=True)

@@ -8,6 +8,8 @@ namespace {
 TEST(HostLauncherTest, OnlyAWindowsProgramOnAnotherSystemGoesThroughWine)
 {
     const std::filesystem::path wine = "/usr/bin/wine";
+    // An absolute folder: on Windows it takes the current drive's letter.
+    const std::filesystem::path opt = std::filesystem::absolute("/opt");
     struct Case {
         const char* host;
         bool systemIsWindows;
@@ -16,17 +18,17 @@ TEST(HostLauncherTest, OnlyAWindowsProgramOnAnotherSystemGoesThroughWine)
         bool throughWine;
     };
     const Case cases[] = {
-        {"/opt/Program FIles/Ruvelle/Ruvelle.exe", false, true, true, true},
-        {"/opt/Ruvelle/RUVELLE.EXE", false, true, true, true},
-        {"/opt/Ruvelle/ruvelle.Exe", false, true, true, true},
-        {"/opt/Ruvelle/Ruvelle.exe", false, false, true, false},  // no wine: started directly, may fail
-        {"/opt/Ruvelle/Ruvelle.exe", true, true, false, false},  // Windows starts it itself
-        {"/opt/Ruvelle/ruvelle", false, true, false, false},
-        {"/opt/Ruvelle/exe", false, true, false, false},
-        {"/opt/Ruvelle/Ruvelle.exe.sh", false, true, false, false},
+        {"Program FIles/Ruvelle/Ruvelle.exe", false, true, true, true},
+        {"Ruvelle/RUVELLE.EXE", false, true, true, true},
+        {"Ruvelle/ruvelle.Exe", false, true, true, true},
+        {"Ruvelle/Ruvelle.exe", false, false, true, false},  // no wine: started directly, may fail
+        {"Ruvelle/Ruvelle.exe", true, true, false, false},  // Windows starts it itself
+        {"Ruvelle/ruvelle", false, true, false, false},
+        {"Ruvelle/exe", false, true, false, false},
+        {"Ruvelle/Ruvelle.exe.sh", false, true, false, false},
     };
     for (const Case& c : cases) {
-        const std::filesystem::path host = c.host;
+        const std::filesystem::path host = opt / c.host;
         EXPECT_EQ(NeedsWine(host, c.systemIsWindows), c.needsWine) << c.host;
         const HostCommand command = HostLaunchCommand(host, c.systemIsWindows, c.wineFound ? wine : "");
         if (c.throughWine) {

@@ -88,7 +88,6 @@ TEST_F(RunCommandTest, AFailedCheckShowsItsMessageAndLeavesNothingBehind)
         {"empty index box", "", Text(host_), RunMessage::IndexMissing},
         {"missing index", Text(folder_ / "game" / "TH2Data.999"), Text(host_), RunMessage::IndexMissing},
         {"a folder as index", Text(folder_ / "a folder"), Text(host_), RunMessage::IndexMissing},
-        {"index with trailing space", Text(index_) + " ", Text(host_), RunMessage::IndexMissing},
         {"no .001 beside the index", Text(folder_ / "alone" / "TH2Data.000"), Text(host_), RunMessage::DataMissing},
         {"empty host box", Text(index_), "", RunMessage::HostMissing},
         {"a folder as host", Text(index_), Text(folder_ / "a folder"), RunMessage::HostMissing},
@@ -107,6 +106,23 @@ TEST_F(RunCommandTest, AFailedCheckShowsItsMessageAndLeavesNothingBehind)
     }
     EXPECT_TRUE(jobs_.empty());
     EXPECT_TRUE(dialogs_.launched.empty());
+}
+
+TEST_F(RunCommandTest, AnIndexTextWithATrailingSpaceIsTakenAsTyped)
+{
+    const std::string index = Text(index_) + " ";
+#if defined(_WIN32)
+    // Windows strips trailing spaces from file names: the text names the index.
+    EXPECT_EQ(Run(index, Text(host_)), RunOutcome::Closed);
+    EXPECT_EQ(dialogs_.shown, (std::vector<RunMessage>{RunMessage::Confirm, RunMessage::Success}));
+    EXPECT_EQ(jobs_.size(), 1u);
+#else
+    EXPECT_EQ(Run(index, Text(host_)), RunOutcome::Stopped);
+    EXPECT_EQ(dialogs_.shown, std::vector<RunMessage>{RunMessage::IndexMissing});
+    EXPECT_FALSE(std::filesystem::exists(characterFolder_));
+    EXPECT_TRUE(jobs_.empty());
+#endif
+    EXPECT_EQ(state_.IndexPath, index);
 }
 
 TEST_F(RunCommandTest, TheFieldsAreWrittenAsTheChecksPass)

@@ -4,6 +4,8 @@
 #include <random>
 #include <string>
 
+#include "base/Utf8Path.h"
+
 namespace pomvella::testing {
 
 // A fresh folder under the system's temporary folder, removed with its content.
@@ -27,7 +29,10 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    // Names in UTF-8 text, or paths.
+    std::filesystem::path operator/(const char* name) const { return path_ / PathFromUtf8(name); }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / PathFromUtf8(name); }
+    std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
 
 private:
     std::filesystem::path path_;

@@ -1,0 +1,249 @@
+// The Windows half of base/Platform.h: wide-character calls throughout, so
+// that paths of any characters work whatever the ANSI code page is.
+#if defined(_WIN32)
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include "base/Platform.h"
+
+namespace pomvella::platform {
+namespace {
+
+// A path that the wide calls take at any length: a long absolute path gets the
+// "\\?\" prefix, which lifts the MAX_PATH limit but also turns off the
+// system's clean-up of the name, so the full path is made first.
+std::wstring SystemPath(const std::filesystem::path& path)
+{
+    const std::wstring& text = path.native();
+    if (text.size() < MAX_PATH - 12 || text.starts_with(L"\\\\?\\"))
+        return text;
+    const DWORD needed = GetFullPathNameW(text.c_str(), 0, nullptr, nullptr);
+    if (needed == 0)
+        return text;
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(text.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed)
+        return text;
+    full.resize(length);
+    if (full.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+int ErrnoOf(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+        return EACCES;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+        return ENOENT;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    default:
+        return EIO;
+    }
+}
+
+// Hands a system handle to the C runtime as a stream; closes it on failure.
+std::FILE* StreamOf(HANDLE handle, int flags, const char* mode)
+{
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
+    if (descriptor == -1) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(descriptor, mode);
+    if (file == nullptr)
+        _close(descriptor);
+    return file;
+}
+
+}  // namespace
+
+std::FILE* OpenForReading(const std::filesystem::path& path)
+{
+    // A folder cannot be opened without FILE_FLAG_BACKUP_SEMANTICS, so only a
+    // file gets through; other programs may go on reading and writing it.
+    const HANDLE handle =
+        CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return nullptr;
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    return StreamOf(handle, _O_RDONLY, "rb");
+}
+
+std::FILE* CreateNew(const std::filesystem::path& path)
+{
+    // CREATE_NEW fails on an existing file in the system itself; the C
+    // runtime's "x" mode is not honoured everywhere.
+    const HANDLE handle = CreateFileW(SystemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = ErrnoOf(GetLastError());
+        return nullptr;
+    }
+    return StreamOf(handle, 0, "wb");
+}
+
+bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    return MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool SeekTo(std::FILE* file, std::uint64_t position)
+{
+    return position <= static_cast<std::uint64_t>(INT64_MAX) &&
+           _fseeki64(file, static_cast<__int64>(position), SEEK_SET) == 0;
+}
+
+std::optional<std::uint64_t> SizeOf(std::FILE* file)
+{
+    const __int64 size = _filelengthi64(_fileno(file));
+    if (size < 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(size);
+}
+
+bool FlushToDisk(std::FILE* file) { return std::fflush(file) == 0 && _commit(_fileno(file)) == 0; }
+
+bool StartDetached(const std::filesystem::path& program, const std::vector<std::filesystem::path>& arguments)
+{
+    // The program's path quoted, so that one with spaces stays one name;
+    // shown normally, in this process's current folder, not waited for.
+    std::wstring commandLine = L"\"" + program.native() + L"\"";
+    for (const auto& argument : arguments)
+        commandLine += L" " + QuotedArgument(argument.native());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+std::filesystem::path ExecutablePath()
+{
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0)
+            return {};
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return std::filesystem::path(buffer);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::wstring WideFromUtf8(std::string_view text)
+{
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+
+std::string Utf8FromWide(std::wstring_view text)
+{
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(), length, nullptr, nullptr);
+    return utf8;
+}
+
+std::wstring QuotedArgument(std::wstring_view argument)
+{
+    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring_view::npos)
+        return std::wstring(argument);
+    // Backslashes are literal unless they come before a quote; then each one
+    // is doubled, and so are those before the closing quote.
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    quoted += L'"';
+    return quoted;
+}
+
+std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv)
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(Utf8FromWide(argv[i]));
+    return arguments;
+}
+
+StandardStreams::StandardStreams()
+{
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    // The console shows the UTF-8 bytes as text; its own code page comes back
+    // when the program ends, so the console is left as it was found.
+    consoleCodePage_ = GetConsoleOutputCP();
+    if (consoleCodePage_ != 0 && consoleCodePage_ != CP_UTF8)
+        SetConsoleOutputCP(CP_UTF8);
+}
+
+StandardStreams::~StandardStreams()
+{
+    if (consoleCodePage_ != 0 && consoleCodePage_ != CP_UTF8)
+        SetConsoleOutputCP(consoleCodePage_);
+}
+
+std::filesystem::path UserCacheFolder()
+{
+    const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
+    if (length == 0)
+        return {};
+    std::wstring folder(length, L'\0');
+    const DWORD written = GetEnvironmentVariableW(L"LOCALAPPDATA", folder.data(), length);
+    if (written == 0 || written >= length)
+        return {};
+    folder.resize(written);
+    return std::filesystem::path(folder) / L"Pomvella";
+}
+
+}  // namespace pomvella::platform
+
+#endif

@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""pomvella-cli build of the Windows build (run through Wine) against the
+native build: the same exit status, messages, character files and crop files,
+byte for byte, with the index, the host and the tool itself in folders whose
+names have Japanese characters, characters outside code page 932 and spaces,
+and once with a host path longer than the old 260-character limit.
+
+usage: check_build_same_on_windows.py NATIVE_CLI WINDOWS_CLI SAMPLE_ARCHIVE_TOOL
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from check_build_reference import SCENARIOS, files_in  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+from program import command, suffix  # noqa: E402
+
+# 表 and ソ end in the byte 0x5C in code page 932; 𠮷 (outside the BMP) and
+# é are not in code page 932 at all.
+GAME = "ゲーム データ 表"
+HOST = os.path.join("Program FIles", "Ruvelle ソ 𠮷 café")
+TOOLS = "ツール フォルダ 𠮷"
+LONG_HOST = os.path.join(*(["長いフォルダ名 long folder name " + str(i) for i in range(8)]))
+
+
+def build(cli, tool_dir, index, host):
+    """Runs a copy of cli from tool_dir; returns what the run left behind."""
+    os.makedirs(tool_dir)
+    program = os.path.join(tool_dir, "pomvella-cli" + suffix(cli))
+    shutil.copy2(cli, program)
+    run = subprocess.run([*command(program), "build", index, host, "--yes"], capture_output=True,
+                         stdin=subprocess.DEVNULL)
+    output = os.path.join(os.path.dirname(host), "B")
+    characters = files_in(output) if os.path.isdir(output) else None
+    if os.path.isdir(output):
+        shutil.rmtree(output)
+    crops = {n: b for n, b in files_in(tool_dir).items() if n != os.path.basename(program)}
+    return run.returncode, run.stdout, run.stderr, characters, crops
+
+
+def main(argv):
+    if len(argv) != 4:
+        print(__doc__)
+        return 2
+    native, windows, generator = (os.path.abspath(a) for a in argv[1:])
+    scenarios = list(SCENARIOS) + [("host path longer than 260 characters", 19, [], LONG_HOST)]
+    failures = 0
+    for what, seed, options, *host_folder in scenarios:
+        with tempfile.TemporaryDirectory(prefix="pomvella-same-") as work:
+            index = os.path.join(work, GAME, "TH2Data.000")
+            os.makedirs(os.path.dirname(index))
+            subprocess.run([*command(generator), "--seed", str(seed), "--out", index] + options, check=True,
+                           capture_output=True)
+            host = os.path.join(work, host_folder[0] if host_folder else HOST, "Ruvelle.exe")
+            os.makedirs(os.path.dirname(host))
+            open(host, "w").write("host\n")
+            ours = build(native, os.path.join(work, TOOLS + " native"), index, host)
+            theirs = build(windows, os.path.join(work, TOOLS + " windows"), index, host)
+        parts = ["exit status", "standard output", "standard error", "character files", "crop files"]
+        differing = [part for part, a, b in zip(parts, ours, theirs) if a != b]
+        if ours[3] is None:
+            differing.append("no character folder")
+        if differing:
+            failures += 1
+            print(f"FAIL {what}: {', '.join(differing)}")
+            for part, a, b in zip(parts, ours, theirs):
+                if a != b and part in ("exit status", "standard output", "standard error"):
+                    print(f"     native  {a!r}\n     windows {b!r}")
+                elif a != b:
+                    print(f"     native  {sorted(a or {})}\n     windows {sorted(b or {})}")
+        else:
+            print(f"ok   {what}: exit {ours[0]}, {len(ours[3] or {})} character files, {len(ours[4])} crop files")
+    print(f"{len(scenarios) - failures} passed, {failures} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
