@@ -1,5 +1,6 @@
 #include "imaging/BmpReader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -21,18 +22,29 @@ struct BmpHeader {
     std::uint32_t coloursUsed = 0;
 };
 
+// Where the rows are, once every check has passed.
+struct BmpLayout {
+    BmpHeader header;
+    std::vector<Rgb> palette;  // 8-bit files only
+    bool topDown = false;
+    std::uint64_t rows = 0;
+    std::uint64_t rowStride = 0;
+    std::uint64_t rowPixels = 0;
+};
+
 // Headers that are cut short are an invalid bitmap, not a read error: the
-// file is not a bitmap at all until its headers are complete.
-BmpHeader ReadHeader(ByteSpan file)
+// file is not a bitmap at all until its headers are complete. head holds the
+// file's first bytes, up to 54.
+BmpHeader ReadHeader(ByteSpan head, std::uint64_t fileSize)
 {
-    ByteReader reader(file, &InvalidBitmapError);
+    ByteReader reader(head, &InvalidBitmapError);
     BmpHeader header;
     if (reader.U8() != 'B' || reader.U8() != 'M')
         throw InvalidBitmapError();
     reader.Skip(8);  // bfSize and both reserved fields: nothing relies on them
     header.pixelOffset = reader.U32();
     header.infoSize = reader.U32();
-    if (header.infoSize < bmp::kInfoHeaderSize || file.size() - bmp::kFileHeaderSize < header.infoSize)
+    if (header.infoSize < bmp::kInfoHeaderSize || fileSize - bmp::kFileHeaderSize < header.infoSize)
         throw InvalidBitmapError();
     header.width = reader.I32();
     header.height = reader.I32();
@@ -56,15 +68,18 @@ void CheckSupported(const BmpHeader& header)
 
 // The palette of an 8-bit file, padded with black to 256 entries so that an
 // index past the file's table reads as black.
-std::vector<Rgb> ReadPalette(ByteSpan file, const BmpHeader& header, std::size_t tableOffset)
+std::vector<Rgb> ReadPalette(BmpSource& source, const BmpHeader& header, std::uint64_t tableOffset)
 {
     const std::uint32_t count = header.coloursUsed == 0 ? 256 : header.coloursUsed;
     if (count > 256)
         throw InvalidBitmapError();
-    if (tableOffset > file.size() || file.size() - tableOffset < count * bmp::kColourEntrySize)
+    const std::uint64_t size = source.Size();
+    if (tableOffset > size || size - tableOffset < count * bmp::kColourEntrySize)
         throw InvalidBitmapError();
+    Bytes table(count * bmp::kColourEntrySize);
+    source.ReadAt(tableOffset, table);
     std::vector<Rgb> palette(256, kBlack);
-    ByteReader reader(file.subspan(tableOffset), &InvalidBitmapError);
+    ByteReader reader(table, &InvalidBitmapError);
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint8_t blue = reader.U8();
         const std::uint8_t green = reader.U8();
@@ -75,63 +90,104 @@ std::vector<Rgb> ReadPalette(ByteSpan file, const BmpHeader& header, std::size_t
     return palette;
 }
 
-}  // namespace
-
-Picture DecodeBmp(ByteSpan file)
+BmpLayout ReadLayout(BmpSource& source)
 {
-    const BmpHeader header = ReadHeader(file);
+    const std::uint64_t size = source.Size();
+    Bytes head(static_cast<std::size_t>(std::min<std::uint64_t>(size, bmp::kHeadersSize)));
+    source.ReadAt(0, head);
+    BmpLayout layout;
+    BmpHeader& header = layout.header;
+    header = ReadHeader(head, size);
     CheckSupported(header);
 
     const bool indexed = header.bitCount == 8;
-    const std::size_t tableOffset = bmp::kFileHeaderSize + header.infoSize;  // within the file: checked above
-    std::vector<Rgb> palette;
-    std::size_t tableEnd = tableOffset;
+    const std::uint64_t tableOffset = bmp::kFileHeaderSize + header.infoSize;  // within the file: checked above
+    std::uint64_t tableEnd = tableOffset;
     if (indexed) {
-        palette = ReadPalette(file, header, tableOffset);
+        layout.palette = ReadPalette(source, header, tableOffset);
         tableEnd += (header.coloursUsed == 0 ? 256 : header.coloursUsed) * bmp::kColourEntrySize;
     }
     // Pixel rows that start inside the headers or the colour table are a broken file.
     if (header.pixelOffset < tableEnd)
         throw InvalidBitmapError();
 
-    const bool topDown = header.height < 0;
+    layout.topDown = header.height < 0;
     const std::uint64_t width = static_cast<std::uint64_t>(header.width);
-    const std::uint64_t rows = topDown ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(header.height))
-                                       : static_cast<std::uint64_t>(header.height);
-    const std::uint64_t bytesPerPixel = header.bitCount / 8;
-    const std::uint64_t rowStride = bmp::StoredRowBytes(width, header.bitCount);
-    const std::uint64_t rowPixels = width * bytesPerPixel;
+    layout.rows = layout.topDown ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(header.height))
+                                 : static_cast<std::uint64_t>(header.height);
+    layout.rowStride = bmp::StoredRowBytes(width, header.bitCount);
+    layout.rowPixels = width * (header.bitCount / 8);
 
     // Everything the rows need must be in the file before the picture is
     // allocated. The last row's padding may be missing: nothing reads it.
     // width < 2^31 and rows <= 2^31, so rowStride * (rows - 1) stays below 2^64.
-    if (rows > 0 && rowPixels > 0) {
-        const std::uint64_t needed = rowStride * (rows - 1) + rowPixels;
-        if (header.pixelOffset > file.size() || file.size() - header.pixelOffset < needed)
+    if (layout.rows > 0 && layout.rowPixels > 0) {
+        const std::uint64_t needed = layout.rowStride * (layout.rows - 1) + layout.rowPixels;
+        if (header.pixelOffset > size || size - header.pixelOffset < needed)
             throw ReadError();
     }
+    return layout;
+}
 
-    const int pictureWidth = header.width;
-    const int pictureHeight = static_cast<int>(rows);
-    Picture picture(indexed ? PixelFormat::Indexed8 : PixelFormat::Bgr24, pictureWidth, pictureHeight);
+class SpanSource : public BmpSource {
+public:
+    explicit SpanSource(ByteSpan bytes) : bytes_(bytes) {}
+    std::uint64_t Size() override { return bytes_.size(); }
+    void ReadAt(std::uint64_t offset, MutableByteSpan out) override
+    {
+        const ByteSpan part = bytes_.subspan(static_cast<std::size_t>(offset), out.size());
+        std::copy(part.begin(), part.end(), out.begin());
+    }
+
+private:
+    ByteSpan bytes_;
+};
+
+}  // namespace
+
+BmpShape InspectBmp(BmpSource& source)
+{
+    const BmpLayout layout = ReadLayout(source);
+    return BmpShape{layout.header.width, static_cast<int>(layout.rows), layout.header.bitCount};
+}
+
+Picture DecodeBmp(BmpSource& source)
+{
+    BmpLayout layout = ReadLayout(source);
+    const BmpHeader& header = layout.header;
+    const bool indexed = header.bitCount == 8;
+    const int pictureHeight = static_cast<int>(layout.rows);
+    Picture picture(indexed ? PixelFormat::Indexed8 : PixelFormat::Bgr24, header.width, pictureHeight);
     if (indexed)
-        picture.SetPalette(std::move(palette));
-    if (rowPixels == 0)
+        picture.SetPalette(std::move(layout.palette));
+    if (layout.rowPixels == 0)
         return picture;
     for (int fileRow = 0; fileRow < pictureHeight; ++fileRow) {
-        const std::size_t offset = header.pixelOffset + static_cast<std::size_t>(fileRow) * rowStride;
-        const ByteSpan source = file.subspan(offset, static_cast<std::size_t>(rowPixels));
-        const int y = topDown ? fileRow : pictureHeight - 1 - fileRow;
-        std::span<std::uint8_t> target = picture.Row(y);
-        std::copy(source.begin(), source.end(), target.begin());
+        const std::uint64_t offset = header.pixelOffset + static_cast<std::uint64_t>(fileRow) * layout.rowStride;
+        const int y = layout.topDown ? fileRow : pictureHeight - 1 - fileRow;
+        source.ReadAt(offset, picture.Row(y).first(static_cast<std::size_t>(layout.rowPixels)));
     }
     return picture;
 }
 
+Picture DecodeBmp(ByteSpan file)
+{
+    SpanSource source(file);
+    return DecodeBmp(source);
+}
+
+BmpFileSource::BmpFileSource(const std::filesystem::path& path) : file_(path), size_(file_.Size()) {}
+
+void BmpFileSource::ReadAt(std::uint64_t offset, MutableByteSpan out)
+{
+    file_.Seek(offset);
+    file_.Read(out);
+}
+
 Picture LoadBmpFile(const std::filesystem::path& path)
 {
-    const Bytes file = ReadWholeFile(path);
-    return DecodeBmp(file);
+    BmpFileSource source(path);
+    return DecodeBmp(source);
 }
 
 }  // namespace pomvella
