@@ -6,4 +6,6 @@ namespace pomvella {
 
 std::filesystem::path ExecutableFolder() { return platform::ExecutablePath().parent_path(); }
 
+std::filesystem::path CropFileFolder() { return ExecutableFolder(); }
+
 }  // namespace pomvella

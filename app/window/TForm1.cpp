@@ -1,5 +1,7 @@
 #include "app/window/TForm1.h"
 
+#include <new>
+
 #include <optional>
 #include <utility>
 
@@ -149,9 +151,11 @@ void TForm1::btExecClick()
     // handler; the window stays and the button works again.
     try {
         outcome = RunBuildCommand(edSrc.text().toStdString(), edDst.text().toStdString(), state, *dialogs_, convert_,
-                                  NadHeader, NadTrailer, ExecutableFolder());
+                                  NadHeader, NadTrailer, CropFileFolder());
     } catch (const Error& error) {
         failure = error.what();
+    } catch (const std::bad_alloc&) {
+        failure = MemoryStreamFullError().what();
     } catch (const std::exception& error) {
         // Memory exhaustion and the like: an exception must not leave a Qt
         // slot, so it is reported the same way.
