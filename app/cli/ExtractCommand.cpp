@@ -7,10 +7,10 @@
 
 #include "app/cli/Command.h"
 #include "app/cli/PackArchiveText.h"
+#include "app/cli/StandardStreams.h"
 #include "archive/DataPath.h"
 #include "archive/PackArchive.h"
 #include "archive/TextureBmp.h"
-#include "base/AtomicFile.h"
 
 namespace pomvella::cli {
 namespace {
@@ -74,9 +74,10 @@ int RunExtractCommand(const Invocation& invocation)
 
     const Bytes bmp = ReadTextureBmp(archive->DataStream(), *found);
     archive->ClosePackArchive();
-    const std::filesystem::path outPath(arguments->outPath.value_or(arguments->name + ".bmp"));
-    ReplaceFileAtomically(outPath, bmp);
-    invocation.out << PathText(outPath) << '\n';
+    const std::string out = arguments->outPath.value_or(arguments->name + ".bmp");
+    WriteOutput(out, bmp);
+    if (out != kStandardStream)
+        invocation.out << PathText(std::filesystem::path(out)) << '\n';
     return kDone;
 }
 

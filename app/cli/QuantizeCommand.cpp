@@ -1,11 +1,13 @@
 // pomvella-cli quantize IN OUT [--colors N]: the octree colour reduction on
 // its own, from a 24-bit BMP file to an 8-bit one.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "app/cli/Bmp24RowReader.h"
 #include "app/cli/Command.h"
+#include "app/cli/StandardStreams.h"
 #include "imaging/BmpReader.h"
 #include "imaging/BmpWriter.h"
 #include "quantize/ColorReducer.h"
@@ -36,7 +38,7 @@ std::optional<int> ParseColorCount(const std::string& text)
 
 // Two passes over the file, a band of rows at a time: the picture itself is
 // never in memory, only the tree and then the 8-bit result.
-void QuantizeStreamed(Bmp24RowReader& rows, int colors, const std::filesystem::path& out)
+void QuantizeStreamed(Bmp24RowReader& rows, int colors, const std::string& out)
 {
     ColorReducer reducer(colors);
     rows.ForEachRow([&](std::span<const std::uint8_t> row) { reducer.AddRow(row); });
@@ -44,7 +46,7 @@ void QuantizeStreamed(Bmp24RowReader& rows, int colors, const std::filesystem::p
     output.SetPalette(reducer.Finish());
     int y = 0;
     rows.ForEachRow([&](std::span<const std::uint8_t> row) { reducer.IndexRow(row, output.Row(y++)); });
-    SaveBmp8(output, out);
+    WriteOutput(out, EncodeBmp8(output));
 }
 
 }  // namespace
@@ -71,13 +73,23 @@ int RunQuantizeCommand(const Invocation& invocation)
     if (paths.size() != 2)
         return UsageError(invocation, kQuantizeUsage);
 
+    if (paths[0] == kStandardStream) {
+        const Picture source = DecodeBmp(ReadInput(paths[0]));
+        WriteOutput(paths[1], EncodeBmp8(*ReduceColors(source, colors)));
+        return kDone;
+    }
     if (const auto rows = Bmp24RowReader::Open(paths[0])) {
         QuantizeStreamed(*rows, colors, paths[1]);
         return kDone;
     }
-    // 8-bit and broken files: the full reader and ReduceColors report them.
-    const Picture source = LoadBmpFile(paths[0]);
-    SaveBmp8(*ReduceColors(source, colors), paths[1]);
+    // 8-bit and broken files: the reader's checks and then ReduceColors
+    // report them, the same errors in the same order as for a loaded picture.
+    BmpFileSource file(paths[0]);
+    const BmpShape shape = InspectBmp(file);
+    if (shape.bitCount != 24)
+        ReduceColors(Picture(PixelFormat::Indexed8, 0, 0), colors);  // raises the assertion of its format
+    const Picture source = DecodeBmp(file);
+    WriteOutput(paths[1], EncodeBmp8(*ReduceColors(source, colors)));
     return kDone;
 }
 

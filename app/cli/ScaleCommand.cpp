@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/cli/Command.h"
+#include "app/cli/StandardStreams.h"
 #include "imaging/BmpReader.h"
 #include "imaging/BmpWriter.h"
 #include "imaging/Scaler.h"
@@ -52,8 +53,9 @@ int RunScaleCommand(const Invocation& invocation)
         invocation.err << "pomvella-cli scale: WIDTH x HEIGHT must not exceed " << kMaxPixels << " pixels\n";
         return UsageError(invocation, kScaleUsage);
     }
-    const Picture source = LoadBmpFile(arguments[0]);
-    SaveBmp24(ScaleAreaAverage(source, *width, *height), arguments[1]);
+    const Picture source =
+        arguments[0] == kStandardStream ? DecodeBmp(ReadInput(arguments[0])) : LoadBmpFile(arguments[0]);
+    WriteOutput(arguments[1], EncodeBmp24(ScaleAreaAverage(source, *width, *height)));
     return kDone;
 }
 
