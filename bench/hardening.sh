@@ -77,6 +77,8 @@ cp "$before" "$work/before/pomvella-cli"
 cp "$after" "$work/after/pomvella-cli"
 
 echo "scale 1 x $rows to 65535 x 1024; build of $records repeated wanted records"
+# Several of these runs fail on purpose (exit 3 or 4): keep going.
+set +e
 for which in before after; do
   cli=$work/$which/pomvella-cli
   measure "$which: scale 1x$rows" "$cli" scale "$work/tall.bmp" "$work/scaled.bmp" 65535 1024
