@@ -16,6 +16,7 @@ constexpr std::size_t kEntryHeaderBlockSize = 64;  // the 54 BMP header bytes an
 constexpr std::size_t kDroppedHeaderBytes = kEntryHeaderBlockSize - bmp::kHeadersSize;
 constexpr std::size_t kPaletteEntries = 256;
 constexpr std::size_t kFileHeaderBlockSize = bmp::kHeadersSize + bmp::kColourEntrySize * kPaletteEntries;  // 1078
+constexpr std::uint64_t kEntryMinimumSizeForRows = kTextureEntryMinimumSize;  // rows begin at 1088
 
 void RewriteHeaderFields(MutableByteSpan header, std::size_t streamSize)
 {
@@ -115,6 +116,8 @@ Bytes ConvertEntry(std::uint64_t entrySize, const CopyEntryBytes& copy)
     return stream.TakeData();
 }
 
+}  // namespace
+
 std::filesystem::path TextureFilePath(const std::filesystem::path& textureFolder, const std::string& entryName)
 {
     std::filesystem::path path = textureFolder / PathFromUtf8(entryName + ".bmp");
@@ -123,8 +126,6 @@ std::filesystem::path TextureFilePath(const std::filesystem::path& textureFolder
         throw FileCreateError(path);
     return path;
 }
-
-}  // namespace
 
 Bytes ConvertTextureEntry(ByteSpan entry)
 {
@@ -146,6 +147,97 @@ Bytes ReadTextureBmp(InputFile& dataStream, const PackEntry& entry)
         dataStream.Seek(offset + from);
         stream.CopyFrom(dataStream, count);
     });
+}
+
+TextureBmpSource::TextureBmpSource(InputFile& dataStream, const PackEntry& entry) : dataStream_(dataStream)
+{
+    // The checks of ReadTextureBmp, in its order.
+    if (entry.offset < 0 || entry.size < 0)
+        throw ReadError();
+    entryOffset_ = static_cast<std::uint64_t>(entry.offset);
+    entrySize_ = static_cast<std::uint64_t>(entry.size);
+    const std::uint64_t dataSize = dataStream.Size();
+    if (entryOffset_ > dataSize || dataSize - entryOffset_ < entrySize_)
+        throw ReadError();
+    if (entrySize_ <= kEntryHeaderBlockSize)
+        throw ReadError();
+    fileSize_ = entrySize_ - kDroppedHeaderBytes;
+    if (fileSize_ < kFileHeaderBlockSize)
+        throw ReadError();  // the header block read of an entry of 65..1087 bytes
+
+    // Read directly, not through the window: a run may look at many entries'
+    // headers and at few of their pixels.
+    headerBlock_.resize(kFileHeaderBlockSize);
+    const MutableByteSpan header(headerBlock_);
+    dataStream.Seek(entryOffset_);
+    dataStream.Read(header.first(bmp::kHeadersSize));
+    dataStream.Seek(entryOffset_ + kEntryHeaderBlockSize);
+    dataStream.Read(header.subspan(bmp::kHeadersSize));
+    RewriteHeaderFields(header, static_cast<std::size_t>(fileSize_));
+    const MutableByteSpan palette = header.subspan(bmp::kHeadersSize);
+    ConvertPaletteColours(palette);
+    ReorderPalette(palette);
+
+    const std::uint32_t w = LoadU32(header, bmp::kWidthField) & 0xFFFFu;
+    const std::uint32_t h = LoadU32(header, bmp::kHeightField) & 0xFFFFu;
+    if (h >= 2) {
+        if (static_cast<std::uint64_t>(h) * w > fileSize_ - kFileHeaderBlockSize)
+            throw ReadError();
+        rowLength_ = w;
+        reversedBytes_ = static_cast<std::uint64_t>(h) * w;
+    }
+}
+
+void TextureBmpSource::ReadAt(std::uint64_t offset, MutableByteSpan out)
+{
+    if (offset > fileSize_ || fileSize_ - offset < out.size())
+        throw ReadError();
+    while (!out.empty()) {
+        if (offset < kFileHeaderBlockSize) {
+            const std::size_t count = std::min<std::size_t>(out.size(), kFileHeaderBlockSize - offset);
+            std::copy_n(headerBlock_.begin() + static_cast<std::ptrdiff_t>(offset), count, out.begin());
+            offset += count;
+            out = out.subspan(count);
+            continue;
+        }
+        // Pixel byte q of the file is entry byte 1088 + q, except inside the
+        // exchanged rows, where row r comes from row h - 1 - r.
+        const std::uint64_t q = offset - kFileHeaderBlockSize;
+        std::uint64_t from = kEntryMinimumSizeForRows + q;
+        std::size_t count = out.size();
+        if (q < reversedBytes_) {
+            const std::uint64_t row = q / rowLength_;
+            const std::uint64_t column = q % rowLength_;
+            const std::uint64_t rows = reversedBytes_ / rowLength_;
+            from = kEntryMinimumSizeForRows + (rows - 1 - row) * rowLength_ + column;
+            count = static_cast<std::size_t>(std::min<std::uint64_t>(count, rowLength_ - column));
+        }
+        ReadEntry(from, out.first(count));
+        offset += count;
+        out = out.subspan(count);
+    }
+}
+
+void TextureBmpSource::ReadEntry(std::uint64_t entryOffset, MutableByteSpan out)
+{
+    constexpr std::uint64_t kWindowBytes = 64 * 1024;
+    if (out.size() >= kWindowBytes / 2) {
+        dataStream_.Seek(entryOffset_ + entryOffset);
+        dataStream_.Read(out);
+        return;
+    }
+    const bool inside = entryOffset >= windowStart_ && entryOffset - windowStart_ <= window_.size() &&
+                        window_.size() - (entryOffset - windowStart_) >= out.size();
+    if (!inside) {
+        // Rows are visited from either end: the window reaches both ways.
+        windowStart_ = entryOffset > kWindowBytes / 2 ? entryOffset - kWindowBytes / 2 : 0;
+        const std::uint64_t length = std::min(kWindowBytes, entrySize_ - windowStart_);
+        window_.resize(static_cast<std::size_t>(length));
+        dataStream_.Seek(entryOffset_ + windowStart_);
+        dataStream_.Read(window_);
+    }
+    const auto first = window_.begin() + static_cast<std::ptrdiff_t>(entryOffset - windowStart_);
+    std::copy(first, first + static_cast<std::ptrdiff_t>(out.size()), out.begin());
 }
 
 std::filesystem::path WriteTextureBmp(InputFile& dataStream, const PackEntry& entry,

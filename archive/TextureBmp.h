@@ -5,6 +5,7 @@
 #include "archive/PackEntry.h"
 #include "base/Bytes.h"
 #include "base/InputFile.h"
+#include "imaging/BmpReader.h"
 
 namespace pomvella {
 
@@ -29,6 +30,37 @@ Bytes ConvertTextureEntry(ByteSpan entry);
 // allocated: a negative offset or size, or an entry that reaches past the end
 // of the file, raises the read error.
 Bytes ReadTextureBmp(InputFile& dataStream, const PackEntry& entry);
+
+// The BMP file that ReadTextureBmp would make of an entry, read part by part
+// straight from the data file: the 1078-byte header block is made up front,
+// a pixel byte is fetched only when asked for. Memory stays small whatever
+// the entry's size. The constructor makes the checks of ReadTextureBmp and
+// raises the same read errors; reads past what it checked raise the read error.
+class TextureBmpSource : public BmpSource {
+public:
+    TextureBmpSource(InputFile& dataStream, const PackEntry& entry);
+
+    std::uint64_t Size() override { return fileSize_; }
+    void ReadAt(std::uint64_t offset, MutableByteSpan out) override;
+
+private:
+    void ReadEntry(std::uint64_t entryOffset, MutableByteSpan out);
+
+    InputFile& dataStream_;
+    std::uint64_t entryOffset_ = 0;
+    std::uint64_t entrySize_ = 0;
+    std::uint64_t fileSize_ = 0;
+    Bytes headerBlock_;
+    std::uint32_t rowLength_ = 0;     // low 16 bits of biWidth
+    std::uint64_t reversedBytes_ = 0;  // rows * rowLength when two rows or more exchange places
+    // A window of the entry, so that short rows are not fetched one by one.
+    Bytes window_;
+    std::uint64_t windowStart_ = 0;
+};
+
+// textureFolder / (entry name + ".bmp"); a name with "/", "\\" or ":" would
+// leave the folder and raises "ﾌｧｲﾙ %s を作成できません".
+std::filesystem::path TextureFilePath(const std::filesystem::path& textureFolder, const std::string& entryName);
 
 // Converts the entry and writes textureFolder / (entry name + ".bmp"), so
 // "C00200120.BM2" becomes "C00200120.BM2.bmp", replacing any file of that

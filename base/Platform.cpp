@@ -1,6 +1,9 @@
 #include "base/Platform.h"
+#include "base/PlatformCleanup.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -9,7 +12,11 @@
 
 // The Windows half is base/PlatformWin32.cpp.
 #if !defined(_WIN32)
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,17 +28,123 @@ extern char** environ;
 
 namespace pomvella::platform {
 
+namespace {
+
+constexpr std::array<int, 3> kCleanupSignals = {SIGINT, SIGTERM, SIGHUP};
+
+// Removes the registered temporary files, then lets the signal do what it
+// would have done: the default action runs once the handler returns.
+extern "C" void RemoveTemporariesAndDie(int signalNumber)
+{
+    for (CleanupSlot& slot : cleanupSlots) {
+        if (slot.used)
+            unlink(slot.path);
+    }
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
+    sigemptyset(&defaultAction.sa_mask);
+    sigaction(signalNumber, &defaultAction, nullptr);
+    raise(signalNumber);  // blocked until the handler returns
+}
+
+}  // namespace
+
+void InstallCleanupHandlers()
+{
+    static const bool installed = [] {
+        for (const int signalNumber : kCleanupSignals) {
+            struct sigaction current {};
+            // A signal the caller chose to ignore (nohup) stays ignored.
+            if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
+                continue;
+            struct sigaction action {};
+            action.sa_handler = &RemoveTemporariesAndDie;
+            sigemptyset(&action.sa_mask);
+            for (const int other : kCleanupSignals)
+                sigaddset(&action.sa_mask, other);
+            sigaction(signalNumber, &action, nullptr);
+        }
+        return true;
+    }();
+    (void)installed;
+}
+
+namespace {
+
+std::FILE* OpenDescriptor(int fd, const char* mode)
+{
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = fdopen(fd, mode);
+    if (file == nullptr)
+        close(fd);
+    return file;
+}
+
+}  // namespace
+
 std::FILE* OpenForReading(const std::filesystem::path& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
+    // O_NONBLOCK: opening a FIFO without a writer would otherwise wait forever.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return nullptr;
     struct stat status {};
-    if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
-        std::fclose(file);
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(fd);
         return nullptr;
     }
-    return file;
+    return OpenDescriptor(fd, "rb");
+}
+
+bool IsExistingNonRegular(const std::filesystem::path& path)
+{
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
+std::FILE* OpenForWritingThrough(const std::filesystem::path& path)
+{
+    return OpenDescriptor(open(path.c_str(), O_WRONLY | O_CLOEXEC), "wb");
+}
+
+std::FILE* CreateUnnamedIn(const std::filesystem::path& folder)
+{
+#if defined(O_TMPFILE)
+    const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
+    return OpenDescriptor(open(where.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666), "wb");
+#else
+    (void)folder;
+    return nullptr;
+#endif
+}
+
+bool LinkUnnamedOver(std::FILE* file, const std::filesystem::path& linkName, const std::filesystem::path& target)
+{
+    // Between the link and the rename the file has a name: the signals that
+    // would clean up wait until it has its final one.
+    sigset_t blocked;
+    sigset_t previous;
+    sigemptyset(&blocked);
+    for (const int signalNumber : kCleanupSignals)
+        sigaddset(&blocked, signalNumber);
+    pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+    const int fd = fileno(file);
+    bool linked = false;
+#if defined(AT_EMPTY_PATH)
+    linked = linkat(fd, "", AT_FDCWD, linkName.c_str(), AT_EMPTY_PATH) == 0;
+#endif
+    if (!linked) {
+        // Without CAP_DAC_READ_SEARCH the empty path is refused; /proc is not.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        linked = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, linkName.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    }
+    const bool placed = linked && rename(linkName.c_str(), target.c_str()) == 0;
+    if (linked && !placed)
+        unlink(linkName.c_str());
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return placed;
 }
 
 std::FILE* CreateNew(const std::filesystem::path& path) { return std::fopen(path.c_str(), "wbx"); }

@@ -18,8 +18,33 @@ inline constexpr bool kSystemIsWindows = true;
 inline constexpr bool kSystemIsWindows = false;
 #endif
 
-// Opens an existing file (not a folder) for binary reading; nullptr if it cannot.
+// Opens an existing regular file for binary reading; nullptr if it cannot or
+// if path names anything else (a folder, a FIFO, a device). The open never
+// blocks: a FIFO without a writer is refused at once.
 std::FILE* OpenForReading(const std::filesystem::path& path);
+
+// True when path names an existing folder, device, FIFO or socket: such a
+// target is written through, never replaced by a new file.
+bool IsExistingNonRegular(const std::filesystem::path& path);
+
+// Opens an existing non-regular target for binary writing, as it is.
+std::FILE* OpenForWritingThrough(const std::filesystem::path& path);
+
+// A file in folder that has no name until LinkUnnamedOver gives it one
+// (Linux O_TMPFILE), so that nothing is left if the process dies first;
+// nullptr where the system or the file system has none.
+std::FILE* CreateUnnamedIn(const std::filesystem::path& folder);
+
+// Gives the unnamed file the name target, replacing what target held, in one
+// step that SIGINT, SIGTERM and SIGHUP cannot interrupt. linkName is a free
+// name in the same folder used on the way.
+bool LinkUnnamedOver(std::FILE* file, const std::filesystem::path& linkName, const std::filesystem::path& target);
+
+// While registered, path is removed when SIGINT, SIGTERM or SIGHUP (Windows:
+// a console close or interrupt) ends the process; the process then dies of
+// that signal as it would have. Returns false when no slot is free.
+bool RemoveOnSignal(const std::filesystem::path& path);
+void KeepOnSignal(const std::filesystem::path& path);
 
 // Creates a file that must not exist yet, for binary writing; nullptr (and
 // errno set, EEXIST for an existing file, EACCES for lack of rights) if it cannot.

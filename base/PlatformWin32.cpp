@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "base/Platform.h"
+#include "base/PlatformCleanup.h"
 
 namespace pomvella::platform {
 namespace {
@@ -74,6 +75,48 @@ std::FILE* StreamOf(HANDLE handle, int flags, const char* mode)
 }
 
 }  // namespace
+
+namespace {
+
+// A console interrupt or close ends the process after this returns FALSE.
+BOOL WINAPI RemoveTemporariesOnClose(DWORD)
+{
+    for (CleanupSlot& slot : cleanupSlots) {
+        if (slot.used)
+            DeleteFileW(slot.path);
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+void InstallCleanupHandlers()
+{
+    static const bool installed = SetConsoleCtrlHandler(&RemoveTemporariesOnClose, TRUE) != 0;
+    (void)installed;
+}
+
+bool IsExistingNonRegular(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
+std::FILE* OpenForWritingThrough(const std::filesystem::path& path)
+{
+    const HANDLE handle = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return nullptr;
+    return StreamOf(handle, 0, "wb");
+}
+
+// Windows has no file without a name: the named temporary file and the
+// console handler above stand in.
+std::FILE* CreateUnnamedIn(const std::filesystem::path&) { return nullptr; }
+
+bool LinkUnnamedOver(std::FILE*, const std::filesystem::path&, const std::filesystem::path&) { return false; }
 
 std::FILE* OpenForReading(const std::filesystem::path& path)
 {

@@ -8,30 +8,77 @@
 #include "imaging/BmpHeaders.h"
 
 namespace pomvella {
+namespace {
 
-Picture DecodeBmp(ByteSpan file)
+class SpanSource : public BmpSource {
+public:
+    explicit SpanSource(ByteSpan bytes) : bytes_(bytes) {}
+    std::uint64_t Size() override { return bytes_.size(); }
+    void ReadAt(std::uint64_t offset, MutableByteSpan out) override
+    {
+        const ByteSpan part = bytes_.subspan(static_cast<std::size_t>(offset), out.size());
+        std::copy(part.begin(), part.end(), out.begin());
+    }
+
+private:
+    ByteSpan bytes_;
+};
+
+// Only the headers are read here; ParseBmpHeaders checks them against the
+// source's size, so every later read lies within the file.
+BmpHeaders ReadHeaders(BmpSource& source)
 {
-    const BmpHeaders headers = ParseBmpHeaders(file.first(std::min(file.size(), bmp::kHeadersSize)), file.size());
+    const std::uint64_t size = source.Size();
+    Bytes head(static_cast<std::size_t>(std::min<std::uint64_t>(size, bmp::kHeadersSize)));
+    source.ReadAt(0, head);
+    return ParseBmpHeaders(head, size);
+}
+
+}  // namespace
+
+BmpShape InspectBmp(BmpSource& source)
+{
+    const BmpHeaders headers = ReadHeaders(source);
+    return BmpShape{headers.width, headers.height, headers.bitsPerPixel};
+}
+
+Picture DecodeBmp(BmpSource& source)
+{
+    const BmpHeaders headers = ReadHeaders(source);
     Picture picture(headers.Format(), headers.width, headers.height);
-    if (headers.bitsPerPixel == 8)
-        picture.SetPalette(DecodeBmpPalette(
-            file.subspan(headers.colourTableOffset, headers.colourCount * bmp::kColourEntrySize)));
+    if (headers.bitsPerPixel == 8) {
+        Bytes table(headers.colourCount * bmp::kColourEntrySize);
+        source.ReadAt(headers.colourTableOffset, table);
+        picture.SetPalette(DecodeBmpPalette(table));
+    }
     if (headers.rowBytes == 0)
         return picture;
     const auto rowBytes = static_cast<std::size_t>(headers.rowBytes);
     for (int fileRow = 0; fileRow < headers.height; ++fileRow) {
-        const ByteSpan source = file.subspan(static_cast<std::size_t>(headers.RowOffset(fileRow)), rowBytes);
         const int y = headers.topDown ? fileRow : headers.height - 1 - fileRow;
-        std::span<std::uint8_t> target = picture.Row(y);
-        std::copy(source.begin(), source.end(), target.begin());
+        source.ReadAt(headers.RowOffset(fileRow), picture.Row(y).first(rowBytes));
     }
     return picture;
 }
 
+Picture DecodeBmp(ByteSpan file)
+{
+    SpanSource source(file);
+    return DecodeBmp(source);
+}
+
+BmpFileSource::BmpFileSource(const std::filesystem::path& path) : file_(path), size_(file_.Size()) {}
+
+void BmpFileSource::ReadAt(std::uint64_t offset, MutableByteSpan out)
+{
+    file_.Seek(offset);
+    file_.Read(out);
+}
+
 Picture LoadBmpFile(const std::filesystem::path& path)
 {
-    const Bytes file = ReadWholeFile(path);
-    return DecodeBmp(file);
+    BmpFileSource source(path);
+    return DecodeBmp(source);
 }
 
 }  // namespace pomvella

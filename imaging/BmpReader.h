@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 #include "base/Bytes.h"
+#include "base/InputFile.h"
 #include "imaging/Picture.h"
 
 namespace pomvella {
@@ -19,7 +21,46 @@ namespace pomvella {
 // and "ｽﾄﾘｰﾑからの読み込みｴﾗｰ" when the pixel data ends before the last row.
 Picture DecodeBmp(ByteSpan file);
 
-// Raises "ﾌｧｲﾙ %s は開けません" when the file cannot be opened.
+// Random access to the bytes of a BMP file, wherever they are kept: the
+// reader takes only the headers, the colour table and the rows, so a file
+// never needs to be held whole.
+class BmpSource {
+public:
+    virtual ~BmpSource() = default;
+    virtual std::uint64_t Size() = 0;
+    // Reads out.size() bytes from offset; the reader has checked the range.
+    virtual void ReadAt(std::uint64_t offset, MutableByteSpan out) = 0;
+};
+
+// A BMP file on disk, read part by part. Its size is taken when it is opened:
+// the checks and the reads agree on it, and a file cut meanwhile gives the
+// read error.
+class BmpFileSource : public BmpSource {
+public:
+    explicit BmpFileSource(const std::filesystem::path& path);
+    std::uint64_t Size() override { return size_; }
+    void ReadAt(std::uint64_t offset, MutableByteSpan out) override;
+
+private:
+    InputFile file_;
+    std::uint64_t size_;
+};
+
+// What the headers say about a file that passed every check the reader makes
+// before reading a row.
+struct BmpShape {
+    int width = 0;
+    int height = 0;  // rows, whichever way they are stored
+    int bitCount = 0;  // 8 or 24
+};
+
+// All the checks and errors of DecodeBmp that need no pixel row, in the same
+// order: a file that passes decodes (memory permitting).
+BmpShape InspectBmp(BmpSource& source);
+Picture DecodeBmp(BmpSource& source);
+
+// Raises "ﾌｧｲﾙ %s は開けません" when the file cannot be opened. Reads only the
+// parts of the file that the picture needs.
 Picture LoadBmpFile(const std::filesystem::path& path);
 
 }  // namespace pomvella

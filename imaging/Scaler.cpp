@@ -46,15 +46,14 @@ struct AxisWeights {
     const std::uint32_t* WeightsOf(std::size_t target) const { return weights.data() + begin[target]; }
 };
 
-// Separable pass: each source row is reduced horizontally once into exact
+// Rows first: each source row is reduced horizontally once into exact
 // integer sums, then the rows of a target row are added with their vertical
 // weights. Sum is wide enough for 255·w·h.
 template <typename Sum>
-void ScaleBgr24(const Picture& source, Picture& target)
+void ScaleRowsFirst(const Picture& source, Picture& target, const AxisWeights& columns, const AxisWeights& rows,
+                    std::uint64_t& operations)
 {
     const int targetWidth = target.Width();
-    const AxisWeights columns(source.Width(), targetWidth);
-    const AxisWeights rows(source.Height(), target.Height());
     const std::size_t values = static_cast<std::size_t>(targetWidth) * 3;
     std::vector<Sum> rowSums(values);
     std::vector<Sum> totals(values);
@@ -94,6 +93,7 @@ void ScaleBgr24(const Picture& source, Picture& target)
             out[2] = red;
         }
         summedRow = y;
+        operations += columns.weights.size();
     };
 
     const RoundingDivider divide(static_cast<std::uint64_t>(source.Width()) *
@@ -111,6 +111,7 @@ void ScaleBgr24(const Picture& source, Picture& target)
             Sum* total = totals.data();
             for (std::size_t v = 0; v < values; ++v)
                 total[v] += w * in[v];
+            operations += static_cast<std::uint64_t>(targetWidth);
         }
         std::uint8_t* out = target.Row(y).data();
         for (std::size_t v = 0; v < values; ++v)
@@ -118,20 +119,91 @@ void ScaleBgr24(const Picture& source, Picture& target)
     }
 }
 
+// Columns first: the source rows of a target row are added with their
+// vertical weights into one row of source width, which is then reduced
+// horizontally. The same sums as rows first, added in another order.
+template <typename Sum>
+void ScaleColumnsFirst(const Picture& source, Picture& target, const AxisWeights& columns, const AxisWeights& rows,
+                       std::uint64_t& operations)
+{
+    const std::size_t sourceValues = static_cast<std::size_t>(source.Width()) * 3;
+    std::vector<Sum> columnSums(sourceValues);
+    const RoundingDivider divide(static_cast<std::uint64_t>(source.Width()) *
+                                 static_cast<std::uint64_t>(source.Height()));
+    for (int y = 0; y < target.Height(); ++y) {
+        const std::size_t row = static_cast<std::size_t>(y);
+        const std::uint32_t* weight = rows.WeightsOf(row);
+        std::fill(columnSums.begin(), columnSums.end(), Sum{0});
+        for (int k = 0; k < rows.Count(row); ++k) {
+            const std::uint8_t* in = source.Row(rows.first[row] + k).data();
+            const Sum w = static_cast<Sum>(weight[k]);
+            Sum* sum = columnSums.data();
+            for (std::size_t v = 0; v < sourceValues; ++v)
+                sum[v] += w * in[v];
+            operations += static_cast<std::uint64_t>(source.Width());
+        }
+        std::uint8_t* out = target.Row(y).data();
+        for (std::size_t x = 0; x < static_cast<std::size_t>(target.Width()); ++x, out += 3) {
+            const std::uint32_t* columnWeight = columns.WeightsOf(x);
+            const Sum* in = columnSums.data() + static_cast<std::size_t>(columns.first[x]) * 3;
+            Sum blue = 0, green = 0, red = 0;
+            for (int k = 0; k < columns.Count(x); ++k, in += 3) {
+                const Sum w = static_cast<Sum>(columnWeight[k]);
+                blue += w * in[0];
+                green += w * in[1];
+                red += w * in[2];
+            }
+            out[0] = divide(blue);
+            out[1] = divide(green);
+            out[2] = divide(red);
+        }
+        operations += columns.weights.size();
+    }
+}
+
+// Picks the order of the two passes by the pixels each would touch, so the
+// work stays within the source's and the target's sizes: reducing every
+// source row to a much wider target (a tall picture one pixel wide, scaled
+// wide) would cost source height × target width.
+template <typename Sum>
+void ScaleBgr24(const Picture& source, Picture& target, ScaleOrder order, std::uint64_t& operations)
+{
+    const AxisWeights columns(source.Width(), target.Width());
+    const AxisWeights rows(source.Height(), target.Height());
+    const std::uint64_t rowsFirst = static_cast<std::uint64_t>(source.Height()) * columns.weights.size() +
+                                    rows.weights.size() * static_cast<std::uint64_t>(target.Width());
+    const std::uint64_t columnsFirst = rows.weights.size() * static_cast<std::uint64_t>(source.Width()) +
+                                       static_cast<std::uint64_t>(target.Height()) * columns.weights.size();
+    if (order == ScaleOrder::Automatic)
+        order = columnsFirst < rowsFirst ? ScaleOrder::ColumnsFirst : ScaleOrder::RowsFirst;
+    if (order == ScaleOrder::ColumnsFirst)
+        ScaleColumnsFirst<Sum>(source, target, columns, rows, operations);
+    else
+        ScaleRowsFirst<Sum>(source, target, columns, rows, operations);
+}
+
 }  // namespace
 
 Picture ScaleAreaAverage(const Picture& source, int width, int height)
 {
+    return ScaleAreaAverage(source, width, height, ScaleOrder::Automatic, nullptr);
+}
+
+Picture ScaleAreaAverage(const Picture& source, int width, int height, ScaleOrder order, std::uint64_t* operations)
+{
     if (source.Format() != PixelFormat::Bgr24)
-        return ScaleAreaAverage(ConvertTo24(source), width, height);
+        return ScaleAreaAverage(ConvertTo24(source), width, height, order, operations);
     Picture target(PixelFormat::Bgr24, width, height);
     if (target.Pixels().empty() || source.Pixels().empty())
         return target;  // nothing to fill, or nothing to fill it from: black
     const std::uint64_t area = static_cast<std::uint64_t>(source.Width()) * static_cast<std::uint64_t>(source.Height());
+    std::uint64_t counted = 0;
     if (area <= std::numeric_limits<std::uint32_t>::max() / 255)
-        ScaleBgr24<std::uint32_t>(source, target);
+        ScaleBgr24<std::uint32_t>(source, target, order, counted);
     else
-        ScaleBgr24<std::uint64_t>(source, target);
+        ScaleBgr24<std::uint64_t>(source, target, order, counted);
+    if (operations != nullptr)
+        *operations = counted;
     return target;
 }
 

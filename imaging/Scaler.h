@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "imaging/Picture.h"
 
 namespace pomvella {
@@ -18,5 +20,12 @@ namespace pomvella {
 // height 0) gives a black target of the requested size. Negative sizes raise
 // std::logic_error.
 Picture ScaleAreaAverage(const Picture& source, int width, int height);
+
+// The two separable passes give the same sums in either order; Automatic
+// takes the one that touches fewer pixels. The other orders and the count of
+// pixel operations (one per source or target pixel of a pass) are for tests
+// and benchmarks.
+enum class ScaleOrder { Automatic, RowsFirst, ColumnsFirst };
+Picture ScaleAreaAverage(const Picture& source, int width, int height, ScaleOrder order, std::uint64_t* operations);
 
 }  // namespace pomvella

@@ -22,3 +22,18 @@ bool GetShellThumbnail(const std::filesystem::path& path, Picture& picture, std:
 }
 
 }  // namespace pomvella
+
+namespace pomvella {
+
+bool GetShellThumbnail(const Picture& source, Picture& picture, std::uint32_t /*flags*/)
+{
+    try {
+        Picture scaled = ScaleAreaAverage(source, picture.Width(), picture.Height());
+        picture = std::move(scaled);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+}  // namespace pomvella

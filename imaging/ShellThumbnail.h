@@ -19,4 +19,8 @@ inline constexpr std::uint32_t kThumbnailQuality = 0x200;
 // caller goes on with what it holds, so no error leaves this function.
 bool GetShellThumbnail(const std::filesystem::path& path, Picture& picture, std::uint32_t flags);
 
+// The same for a picture already in memory, such as the crop a run has just
+// made: what a file holds when read back plays no part.
+bool GetShellThumbnail(const Picture& source, Picture& picture, std::uint32_t flags);
+
 }  // namespace pomvella

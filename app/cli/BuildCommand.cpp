@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <istream>
+#include <optional>
 #include <ostream>
 
 #include "app/cli/Command.h"
@@ -15,6 +16,26 @@
 
 namespace pomvella::cli {
 namespace {
+
+// Longer than any answer a person types; an endless line is read no further.
+constexpr std::size_t kMaxAnswerLength = 4096;
+
+// One line of standard input without its newline, like std::getline, but a
+// line longer than kMaxAnswerLength is no answer at all.
+std::optional<std::string> ReadAnswer(std::istream& in)
+{
+    std::string answer;
+    for (auto c = in.get(); c != std::istream::traits_type::eof(); c = in.get()) {
+        if (c == '\n')
+            return answer;
+        if (answer.size() == kMaxAnswerLength)
+            return std::nullopt;
+        answer.push_back(static_cast<char>(c));
+    }
+    if (answer.empty())
+        return std::nullopt;  // end of input before anything was typed
+    return answer;
+}
 
 bool IsYes(std::string answer)
 {
@@ -71,8 +92,8 @@ private:
         if (!assumeYes_) {
             Print(RunMessage::Confirm);
             invocation_.err << "[y/N] " << std::flush;
-            std::string answer;
-            if (!std::getline(invocation_.in, answer) || !IsYes(answer))
+            const std::optional<std::string> answer = ReadAnswer(invocation_.in);
+            if (!answer || !IsYes(*answer))
                 return false;
         }
         return true;

@@ -7,11 +7,11 @@
 
 #include "app/cli/Command.h"
 #include "app/cli/PackArchiveText.h"
+#include "app/cli/StandardStreams.h"
 #include "app/run/RunCommand.h"
 #include "archive/DataPath.h"
 #include "archive/PackArchive.h"
 #include "archive/TextureBmp.h"
-#include "base/AtomicFile.h"
 #include "base/Utf8Path.h"
 
 namespace pomvella::cli {
@@ -74,9 +74,10 @@ int RunExtractCommand(const Invocation& invocation)
 
     const Bytes bmp = ReadTextureBmp(archive->DataStream(), *found);
     archive->ClosePackArchive();
-    const std::filesystem::path outPath = PathFromUtf8(arguments->outPath.value_or(arguments->name + ".bmp"));
-    ReplaceFileAtomically(outPath, bmp);
-    invocation.out << PathText(outPath) << '\n';
+    const std::string out = arguments->outPath.value_or(arguments->name + ".bmp");
+    WriteOutput(out, bmp);
+    if (out != kStandardStream)
+        invocation.out << PathText(PathFromUtf8(out)) << '\n';
     return kDone;
 }
 

@@ -1,10 +1,12 @@
 // pomvella-cli quantize IN OUT [--colors N]: the octree colour reduction on
 // its own, from a 24-bit BMP file to an 8-bit one.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "app/cli/Command.h"
+#include "app/cli/StandardStreams.h"
 #include "base/Utf8Path.h"
 #include "imaging/BmpReader.h"
 #include "imaging/BmpRowReader.h"
@@ -36,14 +38,14 @@ std::optional<int> ParseColorCount(const std::string& text)
 
 // Two passes over the file, a band of rows at a time: the picture itself is
 // never in memory, only the tree and then the 8-bit result.
-void QuantizeStreamed(BmpRowReader& rows, ColorReducer& reducer, const std::filesystem::path& out)
+void QuantizeStreamed(BmpRowReader& rows, ColorReducer& reducer, const std::string& out)
 {
     rows.ForEachRow([&](std::span<const std::uint8_t> row) { reducer.AddRow(row); });
     Picture output(PixelFormat::Indexed8, rows.Width(), rows.Height());
     output.SetPalette(reducer.Finish());
     int y = 0;
     rows.ForEachRow([&](std::span<const std::uint8_t> row) { reducer.IndexRow(row, output.Row(y++)); });
-    SaveBmp8(output, out);
+    WriteOutput(out, EncodeBmp8(output));
 }
 
 }  // namespace
@@ -70,22 +72,25 @@ int RunQuantizeCommand(const Invocation& invocation)
     if (paths.size() != 2)
         return UsageError(invocation);
 
-    const std::filesystem::path in = PathFromUtf8(paths[0]);
-    const std::filesystem::path out = PathFromUtf8(paths[1]);
-    // A broken file fails here, with the full reader's verdict.
-    BmpRowReader rows(in);
-    if (rows.Format() == PixelFormat::Bgr24) {
-        ColorReducer reducer(colors);  // a wrong count fails first, with its assertion
-        if (static_cast<std::int64_t>(rows.Width()) * rows.Height() > kMaxReducedPixels) {
-            invocation.err << "pomvella-cli quantize: IN holds more than " << kMaxReducedPixels << " pixels\n";
-            return kError;
-        }
-        QuantizeStreamed(rows, reducer, out);
+    if (paths[0] == kStandardStream) {
+        const Picture source = DecodeBmp(ReadInput(paths[0]));
+        WriteOutput(paths[1], EncodeBmp8(*ReduceColors(source, colors)));
         return kDone;
     }
-    // An 8-bit file: ReduceColors reports it, after the colour count.
-    const Picture source = LoadBmpFile(in);
-    SaveBmp8(*ReduceColors(source, colors), out);
+    // A broken file fails here, with the full reader's verdict.
+    BmpRowReader rows(PathFromUtf8(paths[0]));
+    if (rows.Format() != PixelFormat::Bgr24) {
+        // An 8-bit file: the colour count's assertion, then the format's,
+        // from the headers alone.
+        ReduceColors(Picture(PixelFormat::Indexed8, 0, 0), colors);
+        return kError;
+    }
+    ColorReducer reducer(colors);  // a wrong count fails first, with its assertion
+    if (static_cast<std::int64_t>(rows.Width()) * rows.Height() > kMaxReducedPixels) {
+        invocation.err << "pomvella-cli quantize: IN holds more than " << kMaxReducedPixels << " pixels\n";
+        return kError;
+    }
+    QuantizeStreamed(rows, reducer, paths[1]);
     return kDone;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/cli/Command.h"
+#include "app/cli/StandardStreams.h"
 #include "base/Utf8Path.h"
 #include "imaging/BmpReader.h"
 #include "imaging/BmpWriter.h"
@@ -51,8 +52,9 @@ int RunScaleCommand(const Invocation& invocation)
         invocation.err << "pomvella-cli scale: WIDTH x HEIGHT must not exceed " << kMaxPixels << " pixels\n";
         return UsageError(invocation);
     }
-    const Picture source = LoadBmpFile(PathFromUtf8(arguments[0]));
-    SaveBmp24(ScaleAreaAverage(source, *width, *height), PathFromUtf8(arguments[1]));
+    const Picture source = arguments[0] == kStandardStream ? DecodeBmp(ReadInput(arguments[0]))
+                                                           : LoadBmpFile(PathFromUtf8(arguments[0]));
+    WriteOutput(arguments[1], EncodeBmp24(ScaleAreaAverage(source, *width, *height)));
     return kDone;
 }
 

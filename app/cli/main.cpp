@@ -1,11 +1,13 @@
 // pomvella-cli: the window program's work for scripts, without a window.
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/cli/Command.h"
+#include "app/cli/StandardStreams.h"
 #include "base/Error.h"
 #if defined(_WIN32)
 #include "base/Platform.h"
@@ -58,6 +60,31 @@ void PrintHelp(std::ostream& stream)
               "      $XDG_CACHE_HOME/pomvella, else ~/.cache/pomvella (%LOCALAPPDATA%\\Pomvella on Windows)\n";
 }
 
+int ReportError(const std::string& message)
+{
+    std::cout.flush();
+    std::cerr << ErrorBoxText(message) << '\n';
+    return kError;
+}
+
+int RunReportingErrors(const Command& command, const Invocation& invocation)
+{
+    try {
+        return command.run(invocation);
+    } catch (const Error& error) {
+        return ReportError(error.what());
+    } catch (const std::bad_alloc&) {
+        // Memory runs out wherever it does: the tool's own text for it.
+        return ReportError(MemoryStreamFullError().what());
+    } catch (const std::exception& error) {
+        // Not one of the tool's own errors: still a message and exit status 3
+        // rather than an abort.
+        std::cout.flush();
+        std::cerr << "pomvella-cli: " << error.what() << '\n';
+        return kError;
+    }
+}
+
 int Dispatch(const std::vector<std::string>& arguments)
 {
     if (arguments.empty()) {
@@ -78,19 +105,13 @@ int Dispatch(const std::vector<std::string>& arguments)
             continue;
         const Invocation invocation{command.usage, {arguments.begin() + 1, arguments.end()}, std::cin, std::cout,
                                     std::cerr};
-        try {
-            return command.run(invocation);
-        } catch (const Error& error) {
-            std::cout.flush();
-            std::cerr << ErrorBoxText(error.what()) << '\n';
-            return kError;
-        } catch (const std::exception& error) {
-            // Not one of the tool's own errors (memory exhausted, say): still
-            // a message and exit status 3 rather than an abort.
-            std::cout.flush();
-            std::cerr << "pomvella-cli: " << error.what() << '\n';
+        const int status = RunReportingErrors(command, invocation);
+        // A listing lost on a full disk is a failed command, not a done one.
+        if (!FlushStandardOutput() && status != kError) {
+            std::cerr << ErrorBoxText(WriteError().what()) << '\n';
             return kError;
         }
+        return status;
     }
     std::cerr << "pomvella-cli: unknown command '" << name << "'\n";
     PrintHelp(std::cerr);

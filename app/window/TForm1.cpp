@@ -1,5 +1,7 @@
 #include "app/window/TForm1.h"
 
+#include <new>
+
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -154,6 +156,8 @@ void TForm1::btExecClick()
         outcome = RunBuildCommand(request, state, *dialogs_);
     } catch (const Error& error) {
         failure = error.what();
+    } catch (const std::bad_alloc&) {
+        failure = MemoryStreamFullError().what();
     } catch (const std::exception& error) {
         // Memory exhaustion and the like: an exception must not leave a Qt
         // slot, so it is reported the same way.

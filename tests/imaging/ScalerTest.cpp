@@ -130,3 +130,52 @@ TEST(ScalerTest, LargeSourcesKeepExactSums)
 
 }  // namespace
 }  // namespace pomvella
+
+namespace pomvella {
+namespace {
+
+// The two orders of the separable passes add the same exact sums: on
+// shrinking, growing and mixed sizes the pictures agree byte for byte.
+TEST(ScalerOrderTest, BothOrdersGiveTheSamePixels)
+{
+    struct Size {
+        int width;
+        int height;
+    };
+    const Size sources[] = {{1, 1}, {1, 9}, {7, 1}, {5, 4}, {13, 11}, {3, 40}};
+    const Size targets[] = {{1, 1}, {2, 7}, {9, 2}, {6, 5}, {17, 3}, {40, 3}};
+    unsigned seed = 1;
+    for (const Size& from : sources) {
+        const Picture source = RandomPicture(PixelFormat::Bgr24, from.width, from.height, seed++);
+        for (const Size& to : targets) {
+            SCOPED_TRACE(std::to_string(from.width) + "x" + std::to_string(from.height) + " to " +
+                         std::to_string(to.width) + "x" + std::to_string(to.height));
+            const Picture rowsFirst = ScaleAreaAverage(source, to.width, to.height, ScaleOrder::RowsFirst, nullptr);
+            EXPECT_TRUE(rowsFirst ==
+                        ScaleAreaAverage(source, to.width, to.height, ScaleOrder::ColumnsFirst, nullptr));
+            EXPECT_TRUE(rowsFirst == ScaleAreaAverage(source, to.width, to.height));
+        }
+    }
+}
+
+// A tall picture one pixel wide scaled wide, and the transposed case: the
+// work is bounded by the source's and the target's pixels, not by the source
+// height times the target width.
+TEST(ScalerOrderTest, WorkIsBoundedByTheSourceAndTargetSizes)
+{
+    struct Case {
+        int sourceWidth, sourceHeight, targetWidth, targetHeight;
+    };
+    for (const Case& c : {Case{1, 4000, 4000, 8}, Case{4000, 1, 8, 4000}, Case{300, 300, 40, 40}}) {
+        SCOPED_TRACE(std::to_string(c.sourceWidth) + "x" + std::to_string(c.sourceHeight));
+        const Picture source = RandomPicture(PixelFormat::Bgr24, c.sourceWidth, c.sourceHeight, 5);
+        std::uint64_t operations = 0;
+        ScaleAreaAverage(source, c.targetWidth, c.targetHeight, ScaleOrder::Automatic, &operations);
+        const std::uint64_t pixels = static_cast<std::uint64_t>(c.sourceWidth) * c.sourceHeight +
+                                     static_cast<std::uint64_t>(c.targetWidth) * c.targetHeight;
+        EXPECT_LE(operations, 4 * pixels);
+    }
+}
+
+}  // namespace
+}  // namespace pomvella
