@@ -17,7 +17,7 @@ runs=${3:-3}
 rows=${4:-20000}
 records=${5:-65535}
 for program in "$before" "$after" /usr/bin/time python3; do
-  command -v "$program" >/dev/null || { echo "missing $program" >&2; exit 2; }
+  [ -n "$(command -v "$program")" ] || { echo "missing $program" >&2; exit 2; }
 done
 
 work=$(mktemp -d)

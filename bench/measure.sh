@@ -8,7 +8,7 @@ measure() {
   for _ in $(seq "$runs"); do
     local start end kb
     start=$(date +%s%N)
-    /usr/bin/time -f '%M' -o "$work/rss" "$@" >/dev/null 2>"$work/stderr"
+    /usr/bin/time -f '%M' -o "$work/rss" "$@" >"$work/stdout" 2>"$work/stderr"
     end=$(date +%s%N)
     times+=($(( (end - start) / 1000 )))
     kb=$(tail -n 1 "$work/rss")

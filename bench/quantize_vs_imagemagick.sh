@@ -23,7 +23,7 @@ maker=$build/bin/bench_make_noisy_photo
 convert=/usr/bin/convert   # Debian's, not whatever else may be first on the PATH
 gnu_time=/usr/bin/time
 
-if ! "$convert" -version 2>/dev/null | head -1 | grep -q '^Version: ImageMagick'; then
+if ! "$convert" -version 2>&1 | head -1 | grep -q '^Version: ImageMagick'; then
   echo "bench: $convert is not ImageMagick's program; run scripts/setup" >&2
   exit 2
 fi
@@ -52,7 +52,7 @@ print("%.4f" % (usage.ru_utime + usage.ru_stime))
 
 # Peak resident memory of one run, in MiB.
 peak_mib() {
-  "$gnu_time" -f '%M' -o "$work/rss" "$@" >/dev/null 2>&1
+  "$gnu_time" -f '%M' -o "$work/rss" "$@" >"$work/stdout" 2>&1
   awk -v k="$(tail -1 "$work/rss")" 'BEGIN { printf "%.1f\n", k / 1024 }'
 }
 

@@ -17,7 +17,7 @@ case "${1:-}" in
   --deb)
     deb=$2 generator=$3 cli=$4 ;;
   --make)
-    command -v dpkg-shlibdeps >/dev/null || skip "dpkg-shlibdeps (dpkg-dev) is not installed"
+    [ -n "$(command -v dpkg-shlibdeps)" ] || skip "dpkg-shlibdeps (dpkg-dev) is not installed"
     mkdir "$work/dist"
     deb=$("$here/../../packaging/make-deb.sh" "$2" "$3" "$work/dist")
     generator=$4 cli=$2/pomvella-cli ;;
@@ -29,7 +29,7 @@ esac
 # Someone else than the folders' owner, so that permission bits hold.
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
-  command -v setpriv >/dev/null || skip "running as root without setpriv: cannot become another user"
+  [ -n "$(command -v setpriv)" ] || skip "running as root without setpriv: cannot become another user"
   as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
 

@@ -14,16 +14,16 @@ help=$("$cli" --help)
 for alias in -h help; do
   [ "$("$cli" "$alias")" = "$help" ] || fail "$alias does not print the help"
 done
+make_work_folder
 status=0
-"$cli" >/dev/null 2>&1 || status=$?
+"$cli" >"$work/no-command.out" 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "no command exits with $status, not 2"
 
-make_work_folder
 "$here/../../packaging/make-manpage.sh" "$cli" > "$work/pomvella-cli.1"
-if command -v man >/dev/null; then
-  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$work/pomvella-cli.1" 2>&1 >/dev/null || true)
+if [ -n "$(command -v man)" ]; then
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$work/pomvella-cli.1" 2>&1 >"$work/page.txt" || true)
   [ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
-  page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$work/pomvella-cli.1" 2>/dev/null | sed 's/\x08.//g; s/‐/-/g')
+  page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$work/pomvella-cli.1" 2>"$work/man.log" | sed 's/\x08.//g; s/‐/-/g')
 else
   page=$(cat "$work/pomvella-cli.1")
   echo "note: man is not installed; the page's text is checked unformatted"
@@ -32,7 +32,7 @@ fi
 commands=$(printf '%s\n' "$help" | sed -n '/^commands:$/,/^$/s/^  \([a-z][a-z]*\) .*/\1/p')
 [ "$(echo $commands)" = "build list extract scale quantize" ] || fail "the help lists the commands: $(echo $commands)"
 for command in $commands; do
-  usage=$("$cli" "$command" 2>&1 >/dev/null || true)
+  usage=$("$cli" "$command" 2>&1 >"$work/usage.out" || true)
   usage=${usage#usage: pomvella-cli }
   printf '%s\n' "$help" | grep -qxF "  $usage" || fail "the help lacks '$usage'"
   printf '%s\n' "$page" | grep -qF "$usage" || fail "the manual page lacks '$usage'"

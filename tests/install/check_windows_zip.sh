@@ -26,12 +26,12 @@ case "${1:-}" in
     echo "usage: check_windows_zip.sh --zip PACKAGE SAMPLE_GENERATOR CLI | --make EXE_DIR VERSION SAMPLE_GENERATOR CLI" >&2
     exit 2 ;;
 esac
-command -v wine >/dev/null || skip "wine is not installed"
-command -v unzip >/dev/null || skip "unzip is not installed"
+[ -n "$(command -v wine)" ] || skip "wine is not installed"
+[ -n "$(command -v unzip)" ] || skip "unzip is not installed"
 
 make_work_folder
 if [ -z "${zip_file:-}" ]; then
-  command -v zip >/dev/null || skip "zip is not installed"
+  [ -n "$(command -v zip)" ] || skip "zip is not installed"
   mkdir "$work/dist"
   zip_file=$("$here/../../packaging/make-zip.sh" "$exe_dir" "$version" "$work/dist")
 fi

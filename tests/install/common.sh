@@ -8,14 +8,14 @@ skip() { echo "SKIPPED: $*"; exit 77; }
 make_work_folder() {
   work=$(mktemp -d "${TMPDIR:-/tmp}/pomvella-install.XXXXXX")
   chmod 0755 "$work"
-  trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+  trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 }
 
 # The sample archive in $work/game and a stand-in host in $1/Ruvelle.
 make_game() {
   local generator=$1
   mkdir -p "$work/game"
-  "$generator" --seed 2024 --records 40 --out "$work/game/TH2Data.000" >/dev/null
+  "$generator" --seed 2024 --records 40 --out "$work/game/TH2Data.000" >"$work/game.log"
 }
 
 make_host() {
@@ -30,7 +30,7 @@ make_reference() {
   cp "$cli" "$work/reference/bin/pomvella-cli"
   make_host "$work/reference"
   "$work/reference/bin/pomvella-cli" build "$work/game/TH2Data.000" "$work/reference/Ruvelle/Ruvelle.exe" --yes \
-    >/dev/null 2>"$work/reference.log" || fail "the reference run failed: $(cat "$work/reference.log")"
+    >"$work/reference.out" 2>"$work/reference.log" || fail "the reference run failed: $(cat "$work/reference.log")"
 }
 
 readonly CROPS="C00200120.BM2.bmp C00210020.BM2.bmp C00210071.BM2.bmp C00210130.BM2.bmp"
