@@ -81,6 +81,9 @@ void CheckReduction(const Picture& source, const Picture& reduced, int colourCou
 // by node, must give the same palette and the same index for every pixel.
 void CheckAgainstTOctree(const Picture& source, const Picture& reduced, int colourCount)
 {
+    // A picture without columns may claim two billion rows: nothing to compare.
+    if (source.Width() == 0)
+        return;
     TOctree tree;
     for (int y = 0; y < source.Height(); ++y)
         for (int x = 0; x < source.Width(); ++x) {
