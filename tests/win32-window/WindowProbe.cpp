@@ -2,8 +2,9 @@
 // Win32 window, for the window test under Wine. Usage:
 //   form  the window's title, client size, frame style, focused control and
 //         each control's id, place in the client area and text
-//   box   the message box that the window owns: caption, text, buttons and
-//         the screen centre of each button, or "none"
+//   box   the message box or file dialog that the window owns: caption,
+//         text, buttons with the screen centre of each, the text of each edit
+//         and combo box ("field" and its id), or "none"
 // Output is UTF-8, one "key=value" per line.
 #include <cstdio>
 #include <string>
@@ -117,6 +118,8 @@ int ReportBox(HWND form)
         const int id = GetDlgCtrlID(child);
         if (std::wstring(kind) == L"Static" && id == 0xFFFF)
             Line("text", Utf8(TextOf(child)));
+        if (std::wstring(kind) == L"Edit" || std::wstring(kind) == L"ComboBox" || std::wstring(kind) == L"ComboBoxEx32")
+            Line(("field" + std::to_string(id)).c_str(), Utf8(TextOf(child)));
         if (std::wstring(kind) == L"Button" && IsWindowVisible(child)) {
             RECT place{};
             GetWindowRect(child, &place);
