@@ -2,11 +2,13 @@
 // Win32 window, for the window test under Wine. Usage:
 //   form  the window's title, client size, frame style, focused control and
 //         each control's id, place in the client area and text
+//   copy TEXT  puts TEXT on the clipboard
 //   box   the message box or file dialog that the window owns: caption,
 //         text, buttons with the screen centre of each, the text of each edit
 //         and combo box ("field" and its id), or "none"
 // Output is UTF-8, one "key=value" per line.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -133,11 +135,28 @@ int ReportBox(HWND form)
     return 0;
 }
 
+// Puts text on the clipboard, for a paste into the window.
+int CopyToClipboard(const std::wstring& text)
+{
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (memory == nullptr || !OpenClipboard(nullptr))
+        return 1;
+    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+    GlobalUnlock(memory);
+    EmptyClipboard();
+    const bool copied = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    CloseClipboard();
+    return copied ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
-    const std::wstring mode = argc == 2 ? argv[1] : L"";
+    const std::wstring mode = argc >= 2 ? argv[1] : L"";
+    if (mode == L"copy" && argc == 3)
+        return CopyToClipboard(argv[2]);
     HWND form = FindForm();
     if (form == nullptr) {
         Line("form", "none");
@@ -147,6 +166,6 @@ int wmain(int argc, wchar_t** argv)
         return ReportForm(form);
     if (mode == L"box")
         return ReportBox(form);
-    std::fputs("usage: pomvella-window-probe form|box\n", stderr);
+    std::fputs("usage: pomvella-window-probe form|box|copy TEXT\n", stderr);
     return 2;
 }
