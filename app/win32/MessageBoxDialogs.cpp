@@ -7,19 +7,12 @@
 
 namespace pomvella::win32 {
 
-UINT MessageBoxFlags(const RunMessageText& shown)
-{
-    const UINT buttons = shown.buttons == RunButtons::OkCancel ? MB_OKCANCEL : MB_OK;
-    const UINT icon = shown.icon == RunIcon::Information ? MB_ICONINFORMATION : MB_ICONWARNING;
-    return buttons | icon;  // OK, the first button, is the default
-}
-
 bool MessageBoxDialogs::ShowMessage(RunMessage message)
 {
     const RunMessageText shown = MessageTextOf(message);
     // The texts break their lines with CR LF, as MessageBoxW expects.
     return MessageBoxW(owner_, WideFromUtf8(shown.text).c_str(), WideFromUtf8(kRunCaption).c_str(),
-                       MessageBoxFlags(shown)) == IDOK;
+                       MessageBoxFlags(shown.buttons, shown.icon)) == IDOK;
 }
 
 void MessageBoxDialogs::LaunchHost(const std::filesystem::path& host)

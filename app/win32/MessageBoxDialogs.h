@@ -20,7 +20,15 @@ private:
     HWND owner_;
 };
 
-// The MessageBoxW flags of one of the run command's messages: 0x30, 0x31, 0x41.
-UINT MessageBoxFlags(const RunMessageText& shown);
+// The MessageBoxW flags of one of the run command's messages; OK, the first
+// button, is the default.
+constexpr UINT MessageBoxFlags(RunButtons buttons, RunIcon icon)
+{
+    return (buttons == RunButtons::OkCancel ? MB_OKCANCEL : MB_OK) |
+           (icon == RunIcon::Information ? MB_ICONINFORMATION : MB_ICONWARNING);
+}
+static_assert(MessageBoxFlags(RunButtons::Ok, RunIcon::Warning) == 0x30);        // messages 1, 2, 3, 5
+static_assert(MessageBoxFlags(RunButtons::OkCancel, RunIcon::Warning) == 0x31);  // the confirmation
+static_assert(MessageBoxFlags(RunButtons::OkCancel, RunIcon::Information) == 0x41);  // success
 
 }  // namespace pomvella::win32
