@@ -1,105 +1,10 @@
 // pomvella-icon-file: writes the program's icon as an .ico file for the
 // Windows resources, from the same drawing as the Qt window's icon. It runs on
 // the build machine, so it uses neither Qt nor Win32.
-#include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <vector>
 
-#include "app/window/ProgramIconPicture.h"
-#include "base/Bytes.h"
-
-namespace {
-
-using pomvella::ByteWriter;
-using pomvella::Bytes;
-
-// The designed 32 x 32 picture first, then larger samplings of it.
-constexpr int kSizes[] = {32, 48, 64, 256};
-constexpr int kColours = 16;
-
-std::size_t RowBytes(int width, int bitsPerPixel)
-{
-    return (static_cast<std::size_t>(width) * bitsPerPixel + 31) / 32 * 4;
-}
-
-// One icon image: a 40-byte info header of twice the height (colour bits and
-// mask), 16 palette entries (blue, green, red, 0), 4-bit colour rows and 1-bit
-// mask rows (1 = clear), both bottom-up and padded to 4 bytes.
-Bytes IconImage(int size)
-{
-    const std::size_t colourRow = RowBytes(size, 4);
-    const std::size_t maskRow = RowBytes(size, 1);
-    Bytes bytes;
-    ByteWriter out(bytes);
-    out.U32(40);
-    out.I32(size);
-    out.I32(size * 2);
-    out.U16(1);
-    out.U16(4);
-    out.U32(0);
-    out.U32(static_cast<std::uint32_t>((colourRow + maskRow) * size));
-    out.U32(0);
-    out.U32(0);
-    out.U32(kColours);
-    out.U32(0);
-    for (const pomvella::IconRgb& colour : pomvella::kProgramIconPalette) {
-        out.U8(colour.blue);
-        out.U8(colour.green);
-        out.U8(colour.red);
-        out.U8(0);
-    }
-    for (int y = size - 1; y >= 0; --y) {
-        Bytes row(colourRow, 0);
-        for (int x = 0; x < size; ++x) {
-            int index = pomvella::ProgramIconPixel(x, y, size);
-            if (index == pomvella::kIconClear)
-                index = 0;
-            row[static_cast<std::size_t>(x) / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? index << 4 : index);
-        }
-        out.Append(row);
-    }
-    for (int y = size - 1; y >= 0; --y) {
-        Bytes row(maskRow, 0);
-        for (int x = 0; x < size; ++x) {
-            if (pomvella::ProgramIconPixel(x, y, size) == pomvella::kIconClear)
-                row[static_cast<std::size_t>(x) / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
-        }
-        out.Append(row);
-    }
-    return bytes;
-}
-
-// The icon file: a 6-byte header, a 16-byte entry per image, the images.
-Bytes IconFile()
-{
-    std::vector<Bytes> images;
-    for (const int size : kSizes)
-        images.push_back(IconImage(size));
-    Bytes bytes;
-    ByteWriter out(bytes);
-    out.U16(0);
-    out.U16(1);  // an icon, not a cursor
-    out.U16(static_cast<std::uint16_t>(images.size()));
-    std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        const int size = kSizes[i];
-        out.U8(static_cast<std::uint8_t>(size == 256 ? 0 : size));  // 0 stands for 256
-        out.U8(static_cast<std::uint8_t>(size == 256 ? 0 : size));
-        out.U8(kColours);
-        out.U8(0);
-        out.U16(1);
-        out.U16(4);
-        out.U32(static_cast<std::uint32_t>(images[i].size()));
-        out.U32(offset);
-        offset += static_cast<std::uint32_t>(images[i].size());
-    }
-    for (const Bytes& image : images)
-        out.Append(image);
-    return bytes;
-}
-
-}  // namespace
+#include "app/win32/IconFile.h"
 
 int main(int argc, char** argv)
 {
@@ -107,7 +12,7 @@ int main(int argc, char** argv)
         std::cerr << "usage: pomvella-icon-file OUT.ico\n";
         return 2;
     }
-    const Bytes bytes = IconFile();
+    const pomvella::Bytes bytes = pomvella::ProgramIconFile();
     std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     file.close();
