@@ -1,7 +1,6 @@
 #include "app/win32/ElevationOffer.h"
 
 #include <system_error>
-#include <vector>
 
 #include <shellapi.h>
 
