@@ -1,10 +1,9 @@
 #include "app/win32/ElevationOffer.h"
 
-#include <system_error>
-
 #include <shellapi.h>
 
-#include "app/win32/WideText.h"
+#include "app/run/Elevation.h"
+#include "app/run/RunCommand.h"
 #include "base/Platform.h"
 
 namespace pomvella::win32 {
@@ -13,6 +12,7 @@ namespace {
 
 constexpr wchar_t kElevatedRunSwitch[] = L"--elevated-run";
 
+// An elevated process that still lacks the rights would only ask again.
 bool IsElevated()
 {
     HANDLE token = nullptr;
@@ -26,53 +26,14 @@ bool IsElevated()
     return elevated;
 }
 
-// One argument quoted so that CommandLineToArgvW gives it back unchanged:
-// backslashes before a quote, and at the end, are doubled.
-std::wstring QuoteArgument(const std::wstring& text)
-{
-    std::wstring quoted = L"\"";
-    std::size_t backslashes = 0;
-    for (const wchar_t c : text) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(backslashes * 2, L'\\');
-    quoted += L'"';
-    return quoted;
-}
-
-}  // namespace
-
-bool ElevationWouldHelp(const std::filesystem::path& outputDir)
-{
-    if (outputDir.empty() || IsElevated())
-        return false;
-    std::error_code error;
-    if (!std::filesystem::is_directory(outputDir, error)) {
-        std::filesystem::create_directories(outputDir, error);
-        return error == std::errc::permission_denied;
-    }
-    // The folder exists: can a new file be made in it? The probe goes away
-    // when its handle closes.
-    const std::filesystem::path probe = outputDir / L"pomvella-write-check.tmp";
-    HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return GetLastError() == ERROR_ACCESS_DENIED;
-    CloseHandle(file);
-    return false;
-}
-
-bool RestartElevated(HWND owner, const std::string& indexText, const std::string& hostText)
+// Starts this program again with "runas", asking it to fill its two boxes
+// and press the run button. Declining the consent prompt is not an error.
+void RestartElevated(HWND owner, const std::string& indexText, const std::string& hostText)
 {
     const std::wstring program = platform::ExecutablePath().wstring();
-    const std::wstring parameters = std::wstring(kElevatedRunSwitch) + L" " + QuoteArgument(WideFromUtf8(indexText)) +
-                                    L" " + QuoteArgument(WideFromUtf8(hostText));
+    const std::wstring parameters = std::wstring(kElevatedRunSwitch) + L" " +
+                                    platform::QuotedArgument(platform::WideFromUtf8(indexText)) + L" " +
+                                    platform::QuotedArgument(platform::WideFromUtf8(hostText));
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof(info);
     info.fMask = SEE_MASK_NOASYNC;
@@ -81,7 +42,21 @@ bool RestartElevated(HWND owner, const std::string& indexText, const std::string
     info.lpFile = program.c_str();
     info.lpParameters = parameters.c_str();
     info.nShow = SW_SHOWNORMAL;
-    return ShellExecuteExW(&info) != FALSE;
+    ShellExecuteExW(&info);
+}
+
+}  // namespace
+
+void OfferElevatedRun(HWND owner, const std::filesystem::path& characterFolder, const std::string& indexText,
+                      const std::string& hostText)
+{
+    // No folder yet: the run failed before it knew where to write.
+    if (characterFolder.empty() || IsElevated() || !ShouldOfferElevation(characterFolder))
+        return;
+    const int answer = MessageBoxW(owner, platform::WideFromUtf8(kElevationOfferText).c_str(),
+                                   platform::WideFromUtf8(kRunCaption).c_str(), MB_OKCANCEL | MB_ICONWARNING);
+    if (answer == IDOK)
+        RestartElevated(owner, indexText, hostText);
 }
 
 std::optional<ElevatedRun> ElevatedRunFromCommandLine()

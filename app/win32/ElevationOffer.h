@@ -16,15 +16,13 @@ namespace pomvella::win32 {
 inline constexpr char kElevationOfferText[] =
     "Ruvelleのフォルダに書き込む権限がありません。管理者として実行し直しますか？　　";
 
-// True when this process is not elevated and outputDir cannot be created or
-// written because access is denied. Any other failure (a full disk, a bad
-// archive) is not helped by elevation.
-bool ElevationWouldHelp(const std::filesystem::path& outputDir);
-
-// Starts this program again with "runas", asking it to fill its two boxes with
-// indexText and hostText and to press the run button. False when the user
-// declined or the start failed.
-bool RestartElevated(HWND owner, const std::string& indexText, const std::string& hostText);
+// After a run ended with an error: when this process is not elevated already
+// and characterFolder cannot be created or written for lack of rights (the
+// decision of app/run/Elevation.h), asks whether to run again as
+// administrator and, on OK, starts this program again with "runas", handing
+// it indexText and hostText. Any other failure makes no offer.
+void OfferElevatedRun(HWND owner, const std::filesystem::path& characterFolder, const std::string& indexText,
+                      const std::string& hostText);
 
 // The two texts that an elevated restart was given on its command line.
 struct ElevatedRun {

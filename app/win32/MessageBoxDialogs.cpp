@@ -1,7 +1,6 @@
 #include "app/win32/MessageBoxDialogs.h"
 
 #include "app/run/HostLauncher.h"
-#include "app/win32/WideText.h"
 #include "app/window/ApplicationTitle.h"
 #include "base/Platform.h"
 
@@ -11,7 +10,7 @@ bool MessageBoxDialogs::ShowMessage(RunMessage message)
 {
     const RunMessageText shown = MessageTextOf(message);
     // The texts break their lines with CR LF, as MessageBoxW expects.
-    return MessageBoxW(owner_, WideFromUtf8(shown.text).c_str(), WideFromUtf8(kRunCaption).c_str(),
+    return MessageBoxW(owner_, platform::WideFromUtf8(shown.text).c_str(), platform::WideFromUtf8(kRunCaption).c_str(),
                        MessageBoxFlags(shown.buttons, shown.icon)) == IDOK;
 }
 
@@ -24,7 +23,8 @@ void MessageBoxDialogs::LaunchHost(const std::filesystem::path& host)
 
 void MessageBoxDialogs::ShowErrorBox(const std::string& text)
 {
-    MessageBoxW(owner_, WideFromUtf8(text).c_str(), WideFromUtf8(kApplicationTitle).c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(owner_, platform::WideFromUtf8(text).c_str(), platform::WideFromUtf8(kApplicationTitle).c_str(),
+                MB_OK | MB_ICONERROR);
 }
 
 }  // namespace pomvella::win32

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <exception>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -12,11 +14,12 @@
 
 #include "app/win32/ElevationOffer.h"
 #include "app/win32/MessageBoxDialogs.h"
-#include "app/win32/WideText.h"
+#include "app/run/PathRules.h"
 #include "app/window/ApplicationTitle.h"
 #include "app/window/FormLayout.h"
 #include "base/Error.h"
-#include "base/ExecutableFolder.h"
+#include "base/CropFileFolder.h"
+#include "base/Platform.h"
 
 namespace pomvella::win32 {
 
@@ -132,8 +135,8 @@ TForm1::TForm1(HINSTANCE instance, Converter convert) : instance_(instance), con
     const int height = frame.bottom - frame.top;
     const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    CreateWindowExW(kFormExStyle, kWindowClass, WideFromUtf8(kApplicationTitle).c_str(), kFormStyle, left, top, width,
-                    height, nullptr, nullptr, instance, this);
+    CreateWindowExW(kFormExStyle, kWindowClass, platform::WideFromUtf8(kApplicationTitle).c_str(), kFormStyle, left,
+                    top, width, height, nullptr, nullptr, instance, this);
     if (window_ == nullptr)
         throw Error("CreateWindowExW");
     dialogs_ = std::make_unique<MessageBoxDialogs>(window_);
@@ -156,14 +159,16 @@ void TForm1::CreateControls()
 
     const auto make = [&](const wchar_t* kind, DWORD style, DWORD exStyle, const ControlPlace& place,
                           const char* text, ControlId id, HFONT font) {
-        HWND control = CreateWindowExW(exStyle, kind, WideFromUtf8(text).c_str(), WS_CHILD | WS_VISIBLE | style,
-                                       place.left, place.top, place.width, place.height, window_,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+        HWND control = CreateWindowExW(exStyle, kind, platform::WideFromUtf8(text).c_str(),
+                                       WS_CHILD | WS_VISIBLE | style, place.left, place.top, place.width, place.height,
+                                       window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         return control;
     };
     const auto fontOf = [&](const ControlPlace& place) {
-        return place.bold ? execFont_.get() : place.fontPixels == kWindowTextPixels ? formFont_.get() : labelFont_.get();
+        if (place.bold)
+            return execFont_.get();
+        return place.fontPixels == kWindowTextPixels ? formFont_.get() : labelFont_.get();
     };
     const DWORD editStyle = WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT;
     const DWORD buttonStyle = WS_TABSTOP | BS_PUSHBUTTON;
@@ -227,9 +232,13 @@ void TForm1::btDstClick() { Browse(edDst, kHostFileName); }
 void TForm1::Browse(HWND box, const char* fileName)
 {
     // One filter entry whose description and pattern are both the file name.
-    const std::wstring name = WideFromUtf8(fileName);
+    const std::wstring name = platform::WideFromUtf8(fileName);
     std::wstring filter = name + L'\0' + name + L'\0';
     std::vector<wchar_t> chosen(kLongestPath, L'\0');  // an empty name box every time
+    // The folder of the path in the box when it exists, else the working folder.
+    const std::filesystem::path folder = FolderOf(PathFromText(platform::Utf8FromWide(TextOf(box))));
+    std::error_code error;
+    const bool inFolder = !folder.empty() && std::filesystem::is_directory(folder, error);
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = window_;
@@ -237,6 +246,7 @@ void TForm1::Browse(HWND box, const char* fileName)
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = chosen.data();
     dialog.nMaxFile = static_cast<DWORD>(chosen.size());
+    dialog.lpstrInitialDir = inFolder ? folder.c_str() : nullptr;
     dialog.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
     if (GetOpenFileNameW(&dialog))
         SetWindowTextW(box, chosen.data());
@@ -244,16 +254,15 @@ void TForm1::Browse(HWND box, const char* fileName)
 
 void TForm1::btExecClick()
 {
-    const std::string indexText = Utf8FromWide(TextOf(edSrc));
-    const std::string hostText = Utf8FromWide(TextOf(edDst));
+    const std::string indexText = platform::Utf8FromWide(TextOf(edSrc));
+    const std::string hostText = platform::Utf8FromWide(TextOf(edDst));
     RunState state{IndexPath, DataPath, OutputDir};
     RunOutcome outcome = RunOutcome::Stopped;
     std::optional<std::string> failure;
     // An error ends the run and is shown in the default error box; the window
     // stays and the button works again.
     try {
-        outcome = RunBuildCommand(indexText, hostText, state, *dialogs_, convert_, NadHeader, NadTrailer,
-                                  ExecutableFolder());
+        outcome = RunBuildCommand(RunRequest{indexText, hostText, convert_, CropFileFolder()}, state, *dialogs_);
     } catch (const std::exception& error) {
         failure = error.what();
     }
@@ -262,10 +271,7 @@ void TForm1::btExecClick()
     OutputDir = std::move(state.OutputDir);
     if (failure) {
         dialogs_->ShowErrorBox(ErrorBoxText(*failure));
-        if (ElevationWouldHelp(OutputDir) &&
-            MessageBoxW(window_, WideFromUtf8(kElevationOfferText).c_str(), WideFromUtf8(kRunCaption).c_str(),
-                        MB_OKCANCEL | MB_ICONWARNING) == IDOK)
-            RestartElevated(window_, indexText, hostText);
+        OfferElevatedRun(window_, OutputDir, indexText, hostText);
         return;
     }
     if (outcome == RunOutcome::Closed)

@@ -8,10 +8,10 @@
 
 #include "app/win32/ElevationOffer.h"
 #include "app/win32/TForm1.h"
-#include "app/win32/WideText.h"
 #include "app/window/ApplicationTitle.h"
 #include "base/Error.h"
-#include "character/CharacterJob.h"
+#include "base/Platform.h"
+#include "character/BuildCharacterFiles.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
             Form1.RunWith(run->indexText, run->hostText);
         return RunMessageLoop(Form1);
     } catch (const std::exception& error) {
-        using pomvella::win32::WideFromUtf8;
+        using pomvella::platform::WideFromUtf8;
         MessageBoxW(nullptr, WideFromUtf8(pomvella::ErrorBoxText(error.what())).c_str(),
                     WideFromUtf8(pomvella::kApplicationTitle).c_str(), MB_OK | MB_ICONERROR);
         return 1;
