@@ -2,10 +2,9 @@
 
 #include <QFont>
 
-namespace pomvella {
+#include "app/window/FormLayout.h"
 
-// The pixel height of the window's own text, also used by its message boxes.
-inline constexpr int kWindowTextPixels = 15;
+namespace pomvella {
 
 // A proportional Japanese Gothic face: the first one installed.
 QFont GothicFont(int pixelHeight, bool bold = false);

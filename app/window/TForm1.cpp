@@ -15,6 +15,7 @@
 
 #include "app/run/PathRules.h"
 #include "app/window/ApplicationTitle.h"
+#include "app/window/FormLayout.h"
 #include "app/window/GothicFont.h"
 #include "app/window/MessageBoxDialogs.h"
 #include "app/window/ProgramIcon.h"
@@ -27,14 +28,10 @@ namespace pomvella {
 
 namespace {
 
-// The window was laid out in these pixels and is not rescaled.
-constexpr int kClientWidth = 514;
-constexpr int kClientHeight = 168;
-
-void Place(QWidget& widget, int left, int top, int width, int height, int fontPixels, bool bold = false)
+void Place(QWidget& widget, const ControlPlace& place)
 {
-    widget.setGeometry(left, top, width, height);
-    widget.setFont(GothicFont(fontPixels, bold));
+    widget.setGeometry(place.left, place.top, place.width, place.height);
+    widget.setFont(GothicFont(place.fontPixels, place.bold));
 }
 
 // Neither button of the window reacts to Enter pressed elsewhere.
@@ -81,19 +78,19 @@ void TForm1::LayOut()
     setFont(GothicFont(kWindowTextPixels));
     setFixedSize(kClientWidth, kClientHeight);
 
-    Place(Label1, 8, 8, 369, 17, 17);
-    Label1.setText(QStringLiteral("ToHeart2 データファイルのあるパス"));
-    Place(edSrc, 8, 32, 457, 25, 17);
-    Place(btSrc, 472, 32, 33, 25, 15);
-    btSrc.setText(QStringLiteral("..."));
-    Place(Label2, 8, 64, 369, 17, 17);
-    Label2.setText(QStringLiteral("Ruvelle実行ファイルのあるパス"));
-    Place(edDst, 8, 88, 457, 25, 17);
-    edDst.setText(QStringLiteral("C:\\Program FIles\\Ruvelle\\Ruvelle.exe"));
-    Place(btDst, 472, 88, 33, 25, 15);
-    btDst.setText(QStringLiteral("..."));
-    Place(btExec, 200, 128, 113, 33, 18, true);
-    btExec.setText(QStringLiteral("実　　行"));
+    Place(Label1, kLabel1Place);
+    Label1.setText(QString::fromUtf8(kLabel1Text));
+    Place(edSrc, kEdSrcPlace);
+    Place(btSrc, kBtSrcPlace);
+    btSrc.setText(QString::fromUtf8(kBrowseText));
+    Place(Label2, kLabel2Place);
+    Label2.setText(QString::fromUtf8(kLabel2Text));
+    Place(edDst, kEdDstPlace);
+    edDst.setText(QString::fromUtf8(kDefaultHostPath));
+    Place(btDst, kBtDstPlace);
+    btDst.setText(QString::fromUtf8(kBrowseText));
+    Place(btExec, kBtExecPlace);
+    btExec.setText(QString::fromUtf8(kExecText));
 
     for (QLabel* label : {&Label1, &Label2})
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -125,9 +122,9 @@ void TForm1::FormCreate()
     NadTrailer = kNadTrailerTemplate;
 }
 
-void TForm1::btSrcClick() { Browse(edSrc, QStringLiteral("TH2Data.000")); }
+void TForm1::btSrcClick() { Browse(edSrc, QString::fromUtf8(kIndexFileName)); }
 
-void TForm1::btDstClick() { Browse(edDst, QStringLiteral("RUVELLE.EXE")); }
+void TForm1::btDstClick() { Browse(edDst, QString::fromUtf8(kHostFileName)); }
 
 void TForm1::Browse(QLineEdit& box, const QString& fileName)
 {

@@ -90,7 +90,7 @@ def main():
             except OSError as error:
                 print(f"skipped the pixel limit: no sparse file of 3 GB here ({error})")
         if huge.stat().st_size > 54:
-            result = subprocess.run([cli, "quantize", str(huge), str(kept)], capture_output=True)
+            result = subprocess.run([*command(cli), "quantize", str(huge), str(kept)], capture_output=True)
             message = "pomvella-cli quantize: IN holds more than 999999998 pixels"
             if result.returncode != 3 or message not in result.stderr.decode("utf-8", "replace"):
                 failures.append(f"huge picture: exit {result.returncode}, stderr {result.stderr!r}")

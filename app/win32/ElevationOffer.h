@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <windows.h>
+
+// A standard user cannot write under "C:\Program Files\", and a 64-bit program
+// is never redirected to the per-user VirtualStore. When a run fails because
+// the character folder cannot be created or written for lack of rights, the
+// window offers to run the conversion again elevated.
+namespace pomvella::win32 {
+
+// Asked after the error box, with OK and Cancel.
+inline constexpr char kElevationOfferText[] =
+    "Ruvelleのフォルダに書き込む権限がありません。管理者として実行し直しますか？　　";
+
+// After a run ended with an error: when this process is not elevated already
+// and characterFolder cannot be created or written for lack of rights (the
+// decision of app/run/Elevation.h), asks whether to run again as
+// administrator and, on OK, starts this program again with "runas", handing
+// it indexText and hostText. Any other failure makes no offer.
+void OfferElevatedRun(HWND owner, const std::filesystem::path& characterFolder, const std::string& indexText,
+                      const std::string& hostText);
+
+// The two texts that an elevated restart was given on its command line.
+struct ElevatedRun {
+    std::wstring indexText;
+    std::wstring hostText;
+};
+std::optional<ElevatedRun> ElevatedRunFromCommandLine();
+
+}  // namespace pomvella::win32

@@ -1,0 +1,30 @@
+#include "app/win32/MessageBoxDialogs.h"
+
+#include "app/run/HostLauncher.h"
+#include "app/window/ApplicationTitle.h"
+#include "base/Platform.h"
+
+namespace pomvella::win32 {
+
+bool MessageBoxDialogs::ShowMessage(RunMessage message)
+{
+    const RunMessageText shown = MessageTextOf(message);
+    // The texts break their lines with CR LF, as MessageBoxW expects.
+    return MessageBoxW(owner_, platform::WideFromUtf8(shown.text).c_str(), platform::WideFromUtf8(kRunCaption).c_str(),
+                       MessageBoxFlags(shown.buttons, shown.icon)) == IDOK;
+}
+
+void MessageBoxDialogs::LaunchHost(const std::filesystem::path& host)
+{
+    const HostCommand command = HostLaunchCommand(host, true, {});
+    // A failed start is not reported; the window closes all the same.
+    platform::StartDetached(command.program, command.arguments);
+}
+
+void MessageBoxDialogs::ShowErrorBox(const std::string& text)
+{
+    MessageBoxW(owner_, platform::WideFromUtf8(text).c_str(), platform::WideFromUtf8(kApplicationTitle).c_str(),
+                MB_OK | MB_ICONERROR);
+}
+
+}  // namespace pomvella::win32

@@ -1,0 +1,337 @@
+#include "app/win32/TForm1.h"
+
+#include <array>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include "app/win32/ElevationOffer.h"
+#include "app/win32/MessageBoxDialogs.h"
+#include "app/run/PathRules.h"
+#include "app/window/ApplicationTitle.h"
+#include "app/window/FormLayout.h"
+#include "base/Error.h"
+#include "base/CropFileFolder.h"
+#include "base/Platform.h"
+
+namespace pomvella::win32 {
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"PomvellaForm1";
+
+// Control ids stay clear of IDOK and IDCANCEL, which the dialog manager sends
+// for Enter and Esc.
+enum ControlId : int { kEdSrc = 101, kBtSrc, kEdDst, kBtDst, kBtExec, kLabel1, kLabel2 };
+
+// A fixed single frame with the system menu and a maximise box, no minimise box.
+constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
+
+// Paths of any length fit the file dialog's name buffer.
+constexpr std::size_t kLongestPath = 32768;
+
+int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
+{
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;  // one is enough
+}
+
+bool FaceInstalled(const wchar_t* face)
+{
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(wanted.lfFaceName, face, LF_FACESIZE);
+    bool found = false;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &wanted, &NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+// The window's proportional Japanese Gothic face: the first one installed,
+// else the face of the system's message boxes.
+std::wstring GothicFace()
+{
+    static constexpr std::array<const wchar_t*, 6> kFaces{
+        L"ＭＳ Ｐゴシック", L"MS PGothic", L"Meiryo UI", L"Yu Gothic UI", L"IPAPGothic", L"Noto Sans CJK JP"};
+    for (const wchar_t* face : kFaces) {
+        if (FaceInstalled(face))
+            return face;
+    }
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    return metrics.lfMessageFont.lfFaceName;
+}
+
+// pixelHeight is the character height (without internal leading).
+FontHandle MakeFont(const std::wstring& face, int pixelHeight, bool bold)
+{
+    LOGFONTW font{};
+    font.lfHeight = -pixelHeight;
+    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    font.lfCharSet = SHIFTJIS_CHARSET;
+    font.lfQuality = DEFAULT_QUALITY;
+    font.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
+    return FontHandle(CreateFontIndirectW(&font));
+}
+
+std::wstring TextOf(HWND control)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// A file dropped on an edit box puts its path there.
+LRESULT CALLBACK EditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR)
+{
+    if (message == WM_DROPFILES) {
+        const auto drop = reinterpret_cast<HDROP>(wParam);
+        const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+        std::wstring path(length + 1, L'\0');
+        DragQueryFileW(drop, 0, path.data(), length + 1);
+        DragFinish(drop);
+        path.resize(length);
+        SetWindowTextW(edit, path.c_str());
+        return 0;
+    }
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(edit, &EditProcedure, id);
+    return DefSubclassProc(edit, message, wParam, lParam);
+}
+
+}  // namespace
+
+TForm1::TForm1(HINSTANCE instance, Converter convert) : instance_(instance), convert_(std::move(convert))
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = &TForm1::WindowProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                   GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+    windowClass.hIconSm = static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kWindowClass;
+    RegisterClassExW(&windowClass);
+
+    RECT frame{0, 0, kClientWidth, kClientHeight};
+    AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    CreateWindowExW(kFormExStyle, kWindowClass, platform::WideFromUtf8(kApplicationTitle).c_str(), kFormStyle, left,
+                    top, width, height, nullptr, nullptr, instance, this);
+    if (window_ == nullptr)
+        throw Error("CreateWindowExW");
+    dialogs_ = std::make_unique<MessageBoxDialogs>(window_);
+    CreateControls();
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    if (window_ != nullptr)
+        DestroyWindow(window_);
+}
+
+void TForm1::CreateControls()
+{
+    const std::wstring face = GothicFace();
+    formFont_ = MakeFont(face, kWindowTextPixels, false);
+    labelFont_ = MakeFont(face, kLabel1Place.fontPixels, false);
+    execFont_ = MakeFont(face, kBtExecPlace.fontPixels, kBtExecPlace.bold);
+
+    const auto make = [&](const wchar_t* kind, DWORD style, DWORD exStyle, const ControlPlace& place,
+                          const char* text, ControlId id, HFONT font) {
+        HWND control = CreateWindowExW(exStyle, kind, platform::WideFromUtf8(text).c_str(),
+                                       WS_CHILD | WS_VISIBLE | style, place.left, place.top, place.width, place.height,
+                                       window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        return control;
+    };
+    const auto fontOf = [&](const ControlPlace& place) {
+        if (place.bold)
+            return execFont_.get();
+        return place.fontPixels == kWindowTextPixels ? formFont_.get() : labelFont_.get();
+    };
+    const DWORD editStyle = WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT;
+    const DWORD buttonStyle = WS_TABSTOP | BS_PUSHBUTTON;
+    const DWORD labelStyle = SS_LEFT | SS_NOPREFIX;
+    // Created in tab order; the labels take no focus.
+    edSrc = make(L"EDIT", editStyle, WS_EX_CLIENTEDGE, kEdSrcPlace, "", kEdSrc, fontOf(kEdSrcPlace));
+    btSrc = make(L"BUTTON", buttonStyle, 0, kBtSrcPlace, kBrowseText, kBtSrc, fontOf(kBtSrcPlace));
+    edDst = make(L"EDIT", editStyle, WS_EX_CLIENTEDGE, kEdDstPlace, kDefaultHostPath, kEdDst, fontOf(kEdDstPlace));
+    btDst = make(L"BUTTON", buttonStyle, 0, kBtDstPlace, kBrowseText, kBtDst, fontOf(kBtDstPlace));
+    btExec = make(L"BUTTON", buttonStyle, 0, kBtExecPlace, kExecText, kBtExec, fontOf(kBtExecPlace));
+    Label1 = make(L"STATIC", labelStyle, 0, kLabel1Place, kLabel1Text, kLabel1, fontOf(kLabel1Place));
+    Label2 = make(L"STATIC", labelStyle, 0, kLabel2Place, kLabel2Text, kLabel2, fontOf(kLabel2Place));
+
+    for (HWND box : {edSrc, edDst}) {
+        SendMessageW(box, EM_SETLIMITTEXT, 0, 0);  // no limit below the system's own
+        DragAcceptFiles(box, TRUE);
+        SetWindowSubclass(box, &EditProcedure, 1, 0);
+    }
+}
+
+void TForm1::Show(int showCommand)
+{
+    ShowWindow(window_, showCommand);
+    UpdateWindow(window_);
+    SetFocus(edSrc);
+    focus_ = edSrc;
+}
+
+bool TForm1::PreTranslate(MSG& message)
+{
+    if (message.hwnd != window_ && !IsChild(window_, message.hwnd))
+        return false;
+    const bool key = message.message == WM_KEYDOWN || message.message == WM_KEYUP || message.message == WM_CHAR;
+    if (key && (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE)) {
+        // No default or cancel button: only a focused button takes Enter.
+        const bool onButton = message.hwnd == btSrc || message.hwnd == btDst || message.hwnd == btExec;
+        if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && onButton)
+            SendMessageW(message.hwnd, BM_CLICK, 0, 0);
+        return true;
+    }
+    return IsDialogMessageW(window_, &message) != FALSE;
+}
+
+void TForm1::RunWith(const std::wstring& indexText, const std::wstring& hostText)
+{
+    SetWindowTextW(edSrc, indexText.c_str());
+    SetWindowTextW(edDst, hostText.c_str());
+    PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kBtExec, BN_CLICKED), reinterpret_cast<LPARAM>(btExec));
+}
+
+void TForm1::FormCreate()
+{
+    NadHeader = kNadHeaderTemplate;
+    NadTrailer = kNadTrailerTemplate;
+}
+
+void TForm1::btSrcClick() { Browse(edSrc, kIndexFileName); }
+
+void TForm1::btDstClick() { Browse(edDst, kHostFileName); }
+
+void TForm1::Browse(HWND box, const char* fileName)
+{
+    // One filter entry whose description and pattern are both the file name.
+    const std::wstring name = platform::WideFromUtf8(fileName);
+    std::wstring filter = name + L'\0' + name + L'\0';
+    std::vector<wchar_t> chosen(kLongestPath, L'\0');  // an empty name box every time
+    // The folder of the path in the box when it exists, else the working folder.
+    const std::filesystem::path folder = FolderOf(PathFromText(platform::Utf8FromWide(TextOf(box))));
+    std::error_code error;
+    const bool inFolder = !folder.empty() && std::filesystem::is_directory(folder, error);
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = window_;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = chosen.data();
+    dialog.nMaxFile = static_cast<DWORD>(chosen.size());
+    dialog.lpstrInitialDir = inFolder ? folder.c_str() : nullptr;
+    dialog.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+    if (GetOpenFileNameW(&dialog))
+        SetWindowTextW(box, chosen.data());
+}
+
+void TForm1::btExecClick()
+{
+    const std::string indexText = platform::Utf8FromWide(TextOf(edSrc));
+    const std::string hostText = platform::Utf8FromWide(TextOf(edDst));
+    RunState state{IndexPath, DataPath, OutputDir};
+    RunOutcome outcome = RunOutcome::Stopped;
+    std::optional<std::string> failure;
+    // An error ends the run and is shown in the default error box; the window
+    // stays and the button works again.
+    try {
+        outcome = RunBuildCommand(RunRequest{indexText, hostText, convert_, CropFileFolder()}, state, *dialogs_);
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    IndexPath = std::move(state.IndexPath);
+    DataPath = std::move(state.DataPath);
+    OutputDir = std::move(state.OutputDir);
+    if (failure) {
+        dialogs_->ShowErrorBox(ErrorBoxText(*failure));
+        OfferElevatedRun(window_, OutputDir, indexText, hostText);
+        return;
+    }
+    if (outcome == RunOutcome::Closed)
+        DestroyWindow(window_);
+}
+
+LRESULT CALLBACK TForm1::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+    // No exception may cross the system's callback.
+    try {
+        return form->OnMessage(message, wParam, lParam);
+    } catch (const std::exception& error) {
+        if (form->dialogs_)
+            form->dialogs_->ShowErrorBox(ErrorBoxText(error.what()));
+        return 0;
+    }
+}
+
+LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED) {
+            switch (LOWORD(wParam)) {
+            case kBtSrc: btSrcClick(); return 0;
+            case kBtDst: btDstClick(); return 0;
+            case kBtExec: btExecClick(); return 0;
+            default: break;  // IDOK and IDCANCEL from Enter and Esc: nothing
+            }
+        }
+        return 0;
+    case WM_ACTIVATE:
+        // Give the focus back to the control that had it.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focused = GetFocus();
+            if (focused != nullptr && IsChild(window_, focused))
+                focus_ = focused;
+        } else if (focus_ != nullptr) {
+            SetFocus(focus_);
+        }
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY: {
+        HWND window = std::exchange(window_, nullptr);
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    default:
+        return DefWindowProcW(window_, message, wParam, lParam);
+    }
+}
+
+}  // namespace pomvella::win32

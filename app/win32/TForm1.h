@@ -1,0 +1,78 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <windows.h>
+
+#include "app/run/RunCommand.h"
+#include "app/window/FormDialogs.h"
+#include "character/NadHeader.h"
+
+namespace pomvella::win32 {
+
+// A GDI font that is deleted with its owner.
+struct FontDeleter {
+    void operator()(HFONT font) const { DeleteObject(font); }
+};
+using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
+
+// The one window as a plain Win32 window: two path boxes with their browse
+// buttons and the run button. It carries the state of a run in its fields.
+class TForm1 {
+public:
+    explicit TForm1(HINSTANCE instance, Converter convert);
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+    ~TForm1();
+
+    // Shows the window centred on the screen with the focus in edSrc.
+    void Show(int showCommand);
+    HWND Handle() const { return window_; }
+
+    // Keys that the window handles before the controls see them: Tab between
+    // the controls, Enter on a button; Enter and Esc elsewhere do nothing.
+    // True when the message was used up.
+    bool PreTranslate(MSG& message);
+
+    // Fills the two boxes and presses the run button (an elevated restart).
+    void RunWith(const std::wstring& indexText, const std::wstring& hostText);
+
+    HWND edSrc = nullptr;
+    HWND Label1 = nullptr;
+    HWND btSrc = nullptr;
+    HWND edDst = nullptr;
+    HWND Label2 = nullptr;
+    HWND btDst = nullptr;
+    HWND btExec = nullptr;
+    // The archive's index and data streams belong to the conversion, which
+    // opens and closes them within one call; the window holds no streams.
+    std::string IndexPath;
+    std::filesystem::path DataPath;
+    std::filesystem::path OutputDir;
+    NadHeaderBytes NadHeader{};
+    NadTrailerBytes NadTrailer{};
+
+    void FormCreate();
+    void btSrcClick();
+    void btDstClick();
+    void btExecClick();
+
+private:
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateControls();
+    void Browse(HWND box, const char* fileName);
+
+    HINSTANCE instance_;
+    Converter convert_;
+    HWND window_ = nullptr;
+    HWND focus_ = nullptr;  // restored when the window is activated again
+    std::unique_ptr<FormDialogs> dialogs_;
+    FontHandle formFont_;
+    FontHandle labelFont_;
+    FontHandle execFont_;
+};
+
+}  // namespace pomvella::win32
