@@ -17,10 +17,7 @@ case "${1:-}" in
   --make)
     exe_dir=$2 version=$3 generator=$4 cli=$5
     if [ ! -f "$exe_dir/pomvella-cli.exe" ] || [ ! -f "$exe_dir/pomvella.exe" ]; then
-      if [ -x "$here/../../scripts/build-windows" ]; then
-        skip "no Windows build in $exe_dir: run scripts/build-windows first"
-      fi
-      skip "no Windows build in $exe_dir, and scripts/build-windows, which makes one, is not on this branch yet"
+      skip "no Windows build in $exe_dir: run scripts/build-windows first (scripts/test runs this check again after it)"
     fi ;;
   *)
     echo "usage: check_windows_zip.sh --zip PACKAGE SAMPLE_GENERATOR CLI | --make EXE_DIR VERSION SAMPLE_GENERATOR CLI" >&2
