@@ -1,9 +1,11 @@
 #include "app/run/RunCommand.h"
 
+#include <new>
 #include <system_error>
 
 #include "app/run/PathRules.h"
 #include "archive/DataPath.h"
+#include "base/Error.h"
 #include "character/BuildCharacterFiles.h"
 
 namespace pomvella {
@@ -68,6 +70,22 @@ RunOutcome RunBuildCommand(const RunRequest& request, RunState& state, RunDialog
     if (dialogs.ShowMessage(RunMessage::Success))
         dialogs.LaunchHost(hostPath);
     return RunOutcome::Closed;
+}
+
+ButtonRun RunBuildCommandFromButton(const RunRequest& request, RunState& state, RunDialogs& dialogs)
+{
+    ButtonRun run;
+    try {
+        run.outcome = RunBuildCommand(request, state, dialogs);
+    } catch (const Error& error) {
+        run.failure = error.what();
+    } catch (const std::bad_alloc&) {
+        run.failure = MemoryStreamFullError().what();
+    } catch (const std::exception& error) {
+        // Not one of the tool's own errors: still shown, never the end of the program.
+        run.failure = error.what();
+    }
+    return run;
 }
 
 }  // namespace pomvella

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -73,5 +74,16 @@ struct RunRequest {
 // the box's text when the host is started. Errors raised by the conversion
 // are not caught here: they end the run, leaving what was written.
 RunOutcome RunBuildCommand(const RunRequest& request, RunState& state, RunDialogs& dialogs);
+
+// What a window's run button gets back: the outcome, or the message of the
+// error that ended the run, for the default error box.
+struct ButtonRun {
+    RunOutcome outcome = RunOutcome::Stopped;
+    std::optional<std::string> failure;
+};
+
+// RunBuildCommand as a button handler runs it: no exception leaves it. Memory
+// running out anywhere gives the tool's memory text.
+ButtonRun RunBuildCommandFromButton(const RunRequest& request, RunState& state, RunDialogs& dialogs);
 
 }  // namespace pomvella

@@ -257,24 +257,19 @@ void TForm1::btExecClick()
     const std::string indexText = platform::Utf8FromWide(TextOf(edSrc));
     const std::string hostText = platform::Utf8FromWide(TextOf(edDst));
     RunState state{IndexPath, DataPath, OutputDir};
-    RunOutcome outcome = RunOutcome::Stopped;
-    std::optional<std::string> failure;
     // An error ends the run and is shown in the default error box; the window
     // stays and the button works again.
-    try {
-        outcome = RunBuildCommand(RunRequest{indexText, hostText, convert_, CropFileFolder()}, state, *dialogs_);
-    } catch (const std::exception& error) {
-        failure = error.what();
-    }
+    const ButtonRun run =
+        RunBuildCommandFromButton(RunRequest{indexText, hostText, convert_, CropFileFolder()}, state, *dialogs_);
     IndexPath = std::move(state.IndexPath);
     DataPath = std::move(state.DataPath);
     OutputDir = std::move(state.OutputDir);
-    if (failure) {
-        dialogs_->ShowErrorBox(ErrorBoxText(*failure));
+    if (run.failure) {
+        dialogs_->ShowErrorBox(ErrorBoxText(*run.failure));
         OfferElevatedRun(window_, OutputDir, indexText, hostText);
         return;
     }
-    if (outcome == RunOutcome::Closed)
+    if (run.outcome == RunOutcome::Closed)
         DestroyWindow(window_);
 }
 

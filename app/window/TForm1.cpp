@@ -1,7 +1,5 @@
 #include "app/window/TForm1.h"
 
-#include <new>
-
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -144,30 +142,18 @@ QString TForm1::BrowseFolderFor(const QString& boxText)
 void TForm1::btExecClick()
 {
     RunState state{IndexPath, DataPath, OutputDir};
-    RunOutcome outcome = RunOutcome::Stopped;
-    std::optional<std::string> failure;
     // An error ends the run and is shown like any error that ends a button
     // handler; the window stays and the button works again.
-    try {
-        const RunRequest request{edSrc.text().toStdString(), edDst.text().toStdString(), convert_, CropFileFolder()};
-        outcome = RunBuildCommand(request, state, *dialogs_);
-    } catch (const Error& error) {
-        failure = error.what();
-    } catch (const std::bad_alloc&) {
-        failure = MemoryStreamFullError().what();
-    } catch (const std::exception& error) {
-        // Memory exhaustion and the like: an exception must not leave a Qt
-        // slot, so it is reported the same way.
-        failure = error.what();
-    }
+    const RunRequest request{edSrc.text().toStdString(), edDst.text().toStdString(), convert_, CropFileFolder()};
+    const ButtonRun run = RunBuildCommandFromButton(request, state, *dialogs_);
     IndexPath = std::move(state.IndexPath);
     DataPath = std::move(state.DataPath);
     OutputDir = std::move(state.OutputDir);
-    if (failure) {
-        dialogs_->ShowErrorBox(ErrorBoxText(*failure));
+    if (run.failure) {
+        dialogs_->ShowErrorBox(ErrorBoxText(*run.failure));
         return;
     }
-    if (outcome == RunOutcome::Closed)
+    if (run.outcome == RunOutcome::Closed)
         close();
 }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -210,6 +213,40 @@ TEST_F(RunCommandTest, AConversionErrorEndsTheRunAndKeepsWhatWasWritten)
     EXPECT_EQ(dialogs_.shown, std::vector<RunMessage>{RunMessage::Confirm});
     EXPECT_EQ(ReadText(characterFolder_ / "001.BMP"), "written");
     EXPECT_TRUE(dialogs_.launched.empty());
+}
+
+// What a window's button shows for each way the conversion can end: the
+// tool's own error text, the memory text when memory runs out, any other
+// exception's text; never an exception out of the handler.
+TEST_F(RunCommandTest, FromAButtonEveryErrorBecomesTheErrorBoxText)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"tool's error", [&] { throw FileOpenError(data_); }, FileOpenError(data_).what()},
+        {"out of memory", [] { throw std::bad_alloc(); }, MemoryStreamFullError().what()},
+        {"other exception", [] { throw std::runtime_error("unexpected"); }, "unexpected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Converter convert = [&](const CharacterJob&) -> int {
+            c.raise();
+            return kBuildDone;
+        };
+        const ButtonRun run =
+            RunBuildCommandFromButton(RunRequest{Text(index_), Text(host_), convert, textureFolder_}, state_, dialogs_);
+        EXPECT_EQ(run.outcome, RunOutcome::Stopped);
+        ASSERT_TRUE(run.failure.has_value());
+        EXPECT_EQ(*run.failure, c.expected);
+    }
+    const ButtonRun done = RunBuildCommandFromButton(
+        RunRequest{Text(index_), Text(host_), [](const CharacterJob&) { return int{kBuildDone}; }, textureFolder_},
+        state_, dialogs_);
+    EXPECT_EQ(done.outcome, RunOutcome::Closed);
+    EXPECT_FALSE(done.failure.has_value());
 }
 
 TEST_F(RunCommandTest, AnExistingCharacterFolderIsReused)
