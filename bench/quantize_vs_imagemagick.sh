@@ -18,6 +18,9 @@ runs=${2:-5}
 shift $(( $# > 2 ? 2 : $# ))
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(200x186 1024x1024 4096x4096)
+for size in "${sizes[@]}"; do
+  [[ $size =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || { echo "a size is WIDTHxHEIGHT, not '$size'" >&2; exit 2; }
+done
 cli=$build/bin/pomvella-cli
 maker=$build/bin/bench_make_noisy_photo
 convert=/usr/bin/convert   # Debian's, not whatever else may be first on the PATH
