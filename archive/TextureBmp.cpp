@@ -6,7 +6,6 @@
 
 #include "base/AtomicFile.h"
 #include "base/BmpLayout.h"
-#include "base/MemoryStream.h"
 #include "base/Utf8Path.h"
 
 namespace pomvella {
@@ -57,65 +56,6 @@ void ReorderPalette(MutableByteSpan palette)
     }
 }
 
-// Exchanges row r with row h - 1 - r in place. Rows are w bytes without
-// padding and the first begins at 1078 whatever bfOffBits says.
-void ReverseRows(MemoryStream& stream, std::uint32_t w, std::uint32_t h)
-{
-    if (h < 2)
-        return;
-    // The first exchange already reads the last row, so rows that run past the
-    // data fail before anything moves. 64-bit: h * w needs up to 32 bits.
-    const std::uint64_t pixelBytes = stream.Size() - kFileHeaderBlockSize;
-    if (static_cast<std::uint64_t>(h) * w > pixelBytes)
-        throw ReadError();
-    Bytes upperRow(w);
-    Bytes lowerRow(w);
-    for (std::uint32_t r = 1; r <= h / 2; ++r) {
-        const std::size_t upper = kFileHeaderBlockSize + static_cast<std::size_t>(r - 1) * w;
-        const std::size_t lower = kFileHeaderBlockSize + static_cast<std::size_t>(h - r) * w;
-        stream.Seek(upper);
-        stream.Read(upperRow);
-        stream.Seek(lower);
-        stream.Read(lowerRow);
-        stream.Seek(lower);
-        stream.Write(upperRow);
-        stream.Seek(upper);
-        stream.Write(lowerRow);
-    }
-}
-
-// The stream holds entry bytes 0..53 followed by entry bytes 64 onwards.
-void RewriteTextureStream(MemoryStream& stream)
-{
-    std::array<std::uint8_t, kFileHeaderBlockSize> header{};
-    stream.Seek(0);
-    stream.Read(header);  // an entry of 65..1087 bytes ends here
-    RewriteHeaderFields(header, stream.Size());
-    const MutableByteSpan palette = MutableByteSpan(header).subspan(bmp::kHeadersSize);
-    ConvertPaletteColours(palette);
-    ReorderPalette(palette);
-    stream.Seek(0);
-    stream.Write(header);
-    ReverseRows(stream, LoadU32(header, bmp::kWidthField) & 0xFFFFu, LoadU32(header, bmp::kHeightField) & 0xFFFFu);
-}
-
-// The one assembly of the BMP stream, wherever the entry's bytes come from:
-// the entry's bytes 0..53, then its bytes from 64 on (the 10 extra header
-// bytes go), rewritten in place. copy(stream, from, count) appends count of
-// the entry's bytes, starting at from, to stream. An entry of 64 bytes or
-// fewer cannot fill its header block.
-template <typename CopyEntryBytes>
-Bytes ConvertEntry(std::uint64_t entrySize, const CopyEntryBytes& copy)
-{
-    if (entrySize <= kEntryHeaderBlockSize)
-        throw ReadError();
-    MemoryStream stream;
-    copy(stream, 0, bmp::kHeadersSize);
-    copy(stream, kEntryHeaderBlockSize, static_cast<std::size_t>(entrySize - kEntryHeaderBlockSize));
-    RewriteTextureStream(stream);
-    return stream.TakeData();
-}
-
 }  // namespace
 
 std::filesystem::path TextureFilePath(const std::filesystem::path& textureFolder, const std::string& entryName)
@@ -129,29 +69,20 @@ std::filesystem::path TextureFilePath(const std::filesystem::path& textureFolder
 
 Bytes ConvertTextureEntry(ByteSpan entry)
 {
-    return ConvertEntry(entry.size(), [entry](MemoryStream& stream, std::size_t from, std::size_t count) {
-        stream.Write(entry.subspan(from, count));
-    });
+    TextureBmpSource source(entry);
+    return source.ReadAll();
 }
 
 Bytes ReadTextureBmp(InputFile& dataStream, const PackEntry& entry)
 {
-    if (entry.offset < 0 || entry.size < 0)
-        throw ReadError();
-    const auto offset = static_cast<std::uint64_t>(entry.offset);
-    const auto size = static_cast<std::uint64_t>(entry.size);
-    const std::uint64_t fileSize = dataStream.Size();
-    if (offset > fileSize || fileSize - offset < size)
-        throw ReadError();
-    return ConvertEntry(size, [&dataStream, offset](MemoryStream& stream, std::size_t from, std::size_t count) {
-        dataStream.Seek(offset + from);
-        stream.CopyFrom(dataStream, count);
-    });
+    TextureBmpSource source(dataStream, entry);
+    return source.ReadAll();
 }
 
-TextureBmpSource::TextureBmpSource(InputFile& dataStream, const PackEntry& entry) : dataStream_(dataStream)
+TextureBmpSource::TextureBmpSource(InputFile& dataStream, const PackEntry& entry) : dataStream_(&dataStream)
 {
-    // The checks of ReadTextureBmp, in its order.
+    // The entry's offset and size are checked against the data file before
+    // anything is allocated.
     if (entry.offset < 0 || entry.size < 0)
         throw ReadError();
     entryOffset_ = static_cast<std::uint64_t>(entry.offset);
@@ -159,25 +90,35 @@ TextureBmpSource::TextureBmpSource(InputFile& dataStream, const PackEntry& entry
     const std::uint64_t dataSize = dataStream.Size();
     if (entryOffset_ > dataSize || dataSize - entryOffset_ < entrySize_)
         throw ReadError();
+    ReadHeaderBlock();
+}
+
+TextureBmpSource::TextureBmpSource(ByteSpan entry) : entryBytes_(entry), entrySize_(entry.size())
+{
+    ReadHeaderBlock();
+}
+
+void TextureBmpSource::ReadHeaderBlock()
+{
     if (entrySize_ <= kEntryHeaderBlockSize)
         throw ReadError();
     fileSize_ = entrySize_ - kDroppedHeaderBytes;
     if (fileSize_ < kFileHeaderBlockSize)
-        throw ReadError();  // the header block read of an entry of 65..1087 bytes
+        throw ReadError();  // an entry of 65..1087 bytes cannot fill the header block
 
-    // Read directly, not through the window: a run may look at many entries'
-    // headers and at few of their pixels.
+    // The entry's bytes 0..53 and 64..1087: the 10 extra header bytes go.
     headerBlock_.resize(kFileHeaderBlockSize);
     const MutableByteSpan header(headerBlock_);
-    dataStream.Seek(entryOffset_);
-    dataStream.Read(header.first(bmp::kHeadersSize));
-    dataStream.Seek(entryOffset_ + kEntryHeaderBlockSize);
-    dataStream.Read(header.subspan(bmp::kHeadersSize));
+    ReadRaw(0, header.first(bmp::kHeadersSize));
+    ReadRaw(kEntryHeaderBlockSize, header.subspan(bmp::kHeadersSize));
     RewriteHeaderFields(header, static_cast<std::size_t>(fileSize_));
     const MutableByteSpan palette = header.subspan(bmp::kHeadersSize);
     ConvertPaletteColours(palette);
     ReorderPalette(palette);
 
+    // Rows are w bytes without padding and the first begins at 1078 whatever
+    // bfOffBits says; with two rows or more they all must be there, since row
+    // r and row h - 1 - r exchange places. 64-bit: h * w needs up to 32 bits.
     const std::uint32_t w = LoadU32(header, bmp::kWidthField) & 0xFFFFu;
     const std::uint32_t h = LoadU32(header, bmp::kHeightField) & 0xFFFFu;
     if (h >= 2) {
@@ -186,6 +127,13 @@ TextureBmpSource::TextureBmpSource(InputFile& dataStream, const PackEntry& entry
         rowLength_ = w;
         reversedBytes_ = static_cast<std::uint64_t>(h) * w;
     }
+}
+
+Bytes TextureBmpSource::ReadAll()
+{
+    Bytes file(static_cast<std::size_t>(fileSize_));
+    ReadAt(0, file);
+    return file;
 }
 
 void TextureBmpSource::ReadAt(std::uint64_t offset, MutableByteSpan out)
@@ -218,12 +166,22 @@ void TextureBmpSource::ReadAt(std::uint64_t offset, MutableByteSpan out)
     }
 }
 
+void TextureBmpSource::ReadRaw(std::uint64_t entryOffset, MutableByteSpan out)
+{
+    if (dataStream_ == nullptr) {
+        const ByteSpan part = entryBytes_.subspan(static_cast<std::size_t>(entryOffset), out.size());
+        std::copy(part.begin(), part.end(), out.begin());
+        return;
+    }
+    dataStream_->Seek(entryOffset_ + entryOffset);
+    dataStream_->Read(out);
+}
+
 void TextureBmpSource::ReadEntry(std::uint64_t entryOffset, MutableByteSpan out)
 {
     constexpr std::uint64_t kWindowBytes = 64 * 1024;
-    if (out.size() >= kWindowBytes / 2) {
-        dataStream_.Seek(entryOffset_ + entryOffset);
-        dataStream_.Read(out);
+    if (dataStream_ == nullptr || out.size() >= kWindowBytes / 2) {
+        ReadRaw(entryOffset, out);
         return;
     }
     const bool inside = entryOffset >= windowStart_ && entryOffset - windowStart_ <= window_.size() &&
@@ -233,8 +191,7 @@ void TextureBmpSource::ReadEntry(std::uint64_t entryOffset, MutableByteSpan out)
         windowStart_ = entryOffset > kWindowBytes / 2 ? entryOffset - kWindowBytes / 2 : 0;
         const std::uint64_t length = std::min(kWindowBytes, entrySize_ - windowStart_);
         window_.resize(static_cast<std::size_t>(length));
-        dataStream_.Seek(entryOffset_ + windowStart_);
-        dataStream_.Read(window_);
+        ReadRaw(windowStart_, window_);
     }
     const auto first = window_.begin() + static_cast<std::ptrdiff_t>(entryOffset - windowStart_);
     std::copy(first, first + static_cast<std::ptrdiff_t>(out.size()), out.begin());

@@ -31,22 +31,30 @@ Bytes ConvertTextureEntry(ByteSpan entry);
 // of the file, raises the read error.
 Bytes ReadTextureBmp(InputFile& dataStream, const PackEntry& entry);
 
-// The BMP file that ReadTextureBmp would make of an entry, read part by part
-// straight from the data file: the 1078-byte header block is made up front,
-// a pixel byte is fetched only when asked for. Memory stays small whatever
-// the entry's size. The constructor makes the checks of ReadTextureBmp and
-// raises the same read errors; reads past what it checked raise the read error.
+// The one conversion of an entry into its BMP file, read part by part: the
+// 1078-byte header block is made up front, a pixel byte is fetched from the
+// entry only when asked for, so memory stays small whatever the entry's size.
+// The constructors raise the read errors of the functions above; reads past
+// the file raise the read error.
 class TextureBmpSource : public BmpSource {
 public:
+    // Straight from the data file.
     TextureBmpSource(InputFile& dataStream, const PackEntry& entry);
+    // From an entry's bytes already in memory; entry must outlive the source.
+    explicit TextureBmpSource(ByteSpan entry);
 
     std::uint64_t Size() override { return fileSize_; }
     void ReadAt(std::uint64_t offset, MutableByteSpan out) override;
+    // The whole BMP file.
+    Bytes ReadAll();
 
 private:
+    void ReadHeaderBlock();
+    void ReadRaw(std::uint64_t entryOffset, MutableByteSpan out);
     void ReadEntry(std::uint64_t entryOffset, MutableByteSpan out);
 
-    InputFile& dataStream_;
+    InputFile* dataStream_ = nullptr;  // or, without a data file:
+    ByteSpan entryBytes_;
     std::uint64_t entryOffset_ = 0;
     std::uint64_t entrySize_ = 0;
     std::uint64_t fileSize_ = 0;
