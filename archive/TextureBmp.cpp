@@ -4,7 +4,6 @@
 #include <array>
 #include <string>
 
-#include "base/AtomicFile.h"
 #include "base/BmpLayout.h"
 #include "base/Utf8Path.h"
 
@@ -67,33 +66,29 @@ std::filesystem::path TextureFilePath(const std::filesystem::path& textureFolder
     return path;
 }
 
-Bytes ConvertTextureEntry(ByteSpan entry)
-{
-    TextureBmpSource source(entry);
-    return source.ReadAll();
-}
-
 Bytes ReadTextureBmp(InputFile& dataStream, const PackEntry& entry)
 {
     TextureBmpSource source(dataStream, entry);
     return source.ReadAll();
 }
 
-TextureBmpSource::TextureBmpSource(InputFile& dataStream, const PackEntry& entry) : dataStream_(&dataStream)
+TextureBmpSource::TextureBmpSource(InputFile& dataStream, const PackEntry& entry)
 {
     // The entry's offset and size are checked against the data file before
     // anything is allocated.
     if (entry.offset < 0 || entry.size < 0)
         throw ReadError();
-    entryOffset_ = static_cast<std::uint64_t>(entry.offset);
+    const auto offset = static_cast<std::uint64_t>(entry.offset);
     entrySize_ = static_cast<std::uint64_t>(entry.size);
     const std::uint64_t dataSize = dataStream.Size();
-    if (entryOffset_ > dataSize || dataSize - entryOffset_ < entrySize_)
+    if (offset > dataSize || dataSize - offset < entrySize_)
         throw ReadError();
+    dataRange_ = std::make_unique<FileRangeSource>(dataStream, offset, entrySize_);
+    entry_ = dataRange_.get();
     ReadHeaderBlock();
 }
 
-TextureBmpSource::TextureBmpSource(ByteSpan entry) : entryBytes_(entry), entrySize_(entry.size())
+TextureBmpSource::TextureBmpSource(ByteSource& entry) : entry_(&entry), entrySize_(entry.Size())
 {
     ReadHeaderBlock();
 }
@@ -109,8 +104,8 @@ void TextureBmpSource::ReadHeaderBlock()
     // The entry's bytes 0..53 and 64..1087: the 10 extra header bytes go.
     headerBlock_.resize(kFileHeaderBlockSize);
     const MutableByteSpan header(headerBlock_);
-    ReadRaw(0, header.first(bmp::kHeadersSize));
-    ReadRaw(kEntryHeaderBlockSize, header.subspan(bmp::kHeadersSize));
+    entry_->ReadAt(0, header.first(bmp::kHeadersSize));
+    entry_->ReadAt(kEntryHeaderBlockSize, header.subspan(bmp::kHeadersSize));
     RewriteHeaderFields(header, static_cast<std::size_t>(fileSize_));
     const MutableByteSpan palette = header.subspan(bmp::kHeadersSize);
     ConvertPaletteColours(palette);
@@ -166,22 +161,11 @@ void TextureBmpSource::ReadAt(std::uint64_t offset, MutableByteSpan out)
     }
 }
 
-void TextureBmpSource::ReadRaw(std::uint64_t entryOffset, MutableByteSpan out)
-{
-    if (dataStream_ == nullptr) {
-        const ByteSpan part = entryBytes_.subspan(static_cast<std::size_t>(entryOffset), out.size());
-        std::copy(part.begin(), part.end(), out.begin());
-        return;
-    }
-    dataStream_->Seek(entryOffset_ + entryOffset);
-    dataStream_->Read(out);
-}
-
 void TextureBmpSource::ReadEntry(std::uint64_t entryOffset, MutableByteSpan out)
 {
     constexpr std::uint64_t kWindowBytes = 64 * 1024;
-    if (dataStream_ == nullptr || out.size() >= kWindowBytes / 2) {
-        ReadRaw(entryOffset, out);
+    if (out.size() >= kWindowBytes / 2) {
+        entry_->ReadAt(entryOffset, out);
         return;
     }
     const bool inside = entryOffset >= windowStart_ && entryOffset - windowStart_ <= window_.size() &&
@@ -191,19 +175,10 @@ void TextureBmpSource::ReadEntry(std::uint64_t entryOffset, MutableByteSpan out)
         windowStart_ = entryOffset > kWindowBytes / 2 ? entryOffset - kWindowBytes / 2 : 0;
         const std::uint64_t length = std::min(kWindowBytes, entrySize_ - windowStart_);
         window_.resize(static_cast<std::size_t>(length));
-        ReadRaw(windowStart_, window_);
+        entry_->ReadAt(windowStart_, window_);
     }
     const auto first = window_.begin() + static_cast<std::ptrdiff_t>(entryOffset - windowStart_);
     std::copy(first, first + static_cast<std::ptrdiff_t>(out.size()), out.begin());
-}
-
-std::filesystem::path WriteTextureBmp(InputFile& dataStream, const PackEntry& entry,
-                                      const std::filesystem::path& textureFolder)
-{
-    const std::filesystem::path path = TextureFilePath(textureFolder, entry.name);
-    const Bytes bmp = ReadTextureBmp(dataStream, entry);
-    ReplaceFileAtomically(path, bmp);
-    return path;
 }
 
 }  // namespace pomvella

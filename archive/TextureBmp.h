@@ -1,11 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include "archive/PackEntry.h"
 #include "base/Bytes.h"
 #include "base/InputFile.h"
-#include "imaging/BmpReader.h"
+#include "base/ByteSource.h"
 
 namespace pomvella {
 
@@ -20,15 +21,12 @@ namespace pomvella {
 // on, bottom row first.
 inline constexpr std::size_t kTextureEntryMinimumSize = 1088;
 
-// Converts the bytes of one BM2 entry into the bytes of the 8-bit BMP file.
-// Entries shorter than 1088 bytes and pixel data shorter than its rows (with
-// two rows or more) raise the read error.
-Bytes ConvertTextureEntry(ByteSpan entry);
-
-// Reads the entry's bytes from the data file and converts them. The entry's
-// offset and size are checked against the data file before anything is
-// allocated: a negative offset or size, or an entry that reaches past the end
-// of the file, raises the read error.
+// Reads the entry's bytes from the data file and converts them into the
+// bytes of the 8-bit BMP file. The entry's offset and size are checked against
+// the data file before anything is allocated: a negative offset or size, or an
+// entry that reaches past the end of the file, raises the read error. Entries
+// shorter than 1088 bytes and pixel data shorter than its rows (with two rows
+// or more) raise the read error too.
 Bytes ReadTextureBmp(InputFile& dataStream, const PackEntry& entry);
 
 // The one conversion of an entry into its BMP file, read part by part: the
@@ -36,12 +34,12 @@ Bytes ReadTextureBmp(InputFile& dataStream, const PackEntry& entry);
 // entry only when asked for, so memory stays small whatever the entry's size.
 // The constructors raise the read errors of the functions above; reads past
 // the file raise the read error.
-class TextureBmpSource : public BmpSource {
+class TextureBmpSource : public ByteSource {
 public:
     // Straight from the data file.
     TextureBmpSource(InputFile& dataStream, const PackEntry& entry);
-    // From an entry's bytes already in memory; entry must outlive the source.
-    explicit TextureBmpSource(ByteSpan entry);
+    // From an entry's bytes wherever they are kept; entry must outlive the source.
+    explicit TextureBmpSource(ByteSource& entry);
 
     std::uint64_t Size() override { return fileSize_; }
     void ReadAt(std::uint64_t offset, MutableByteSpan out) override;
@@ -50,12 +48,10 @@ public:
 
 private:
     void ReadHeaderBlock();
-    void ReadRaw(std::uint64_t entryOffset, MutableByteSpan out);
     void ReadEntry(std::uint64_t entryOffset, MutableByteSpan out);
 
-    InputFile* dataStream_ = nullptr;  // or, without a data file:
-    ByteSpan entryBytes_;
-    std::uint64_t entryOffset_ = 0;
+    std::unique_ptr<FileRangeSource> dataRange_;  // the entry in the data file, when read from there
+    ByteSource* entry_ = nullptr;
     std::uint64_t entrySize_ = 0;
     std::uint64_t fileSize_ = 0;
     Bytes headerBlock_;
@@ -69,11 +65,5 @@ private:
 // textureFolder / (entry name + ".bmp"); a name with "/", "\\" or ":" would
 // leave the folder and raises "ﾌｧｲﾙ %s を作成できません".
 std::filesystem::path TextureFilePath(const std::filesystem::path& textureFolder, const std::string& entryName);
-
-// Converts the entry and writes textureFolder / (entry name + ".bmp"), so
-// "C00200120.BM2" becomes "C00200120.BM2.bmp", replacing any file of that
-// name atomically. Returns that path.
-std::filesystem::path WriteTextureBmp(InputFile& dataStream, const PackEntry& entry,
-                                      const std::filesystem::path& textureFolder);
 
 }  // namespace pomvella

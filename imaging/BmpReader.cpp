@@ -10,23 +10,9 @@
 namespace pomvella {
 namespace {
 
-class SpanSource : public BmpSource {
-public:
-    explicit SpanSource(ByteSpan bytes) : bytes_(bytes) {}
-    std::uint64_t Size() override { return bytes_.size(); }
-    void ReadAt(std::uint64_t offset, MutableByteSpan out) override
-    {
-        const ByteSpan part = bytes_.subspan(static_cast<std::size_t>(offset), out.size());
-        std::copy(part.begin(), part.end(), out.begin());
-    }
-
-private:
-    ByteSpan bytes_;
-};
-
 // Only the headers are read here; ParseBmpHeaders checks them against the
 // source's size, so every later read lies within the file.
-BmpHeaders ReadHeaders(BmpSource& source)
+BmpHeaders ReadHeaders(ByteSource& source)
 {
     const std::uint64_t size = source.Size();
     Bytes head(static_cast<std::size_t>(std::min<std::uint64_t>(size, bmp::kHeadersSize)));
@@ -36,13 +22,13 @@ BmpHeaders ReadHeaders(BmpSource& source)
 
 }  // namespace
 
-BmpShape InspectBmp(BmpSource& source)
+BmpShape InspectBmp(ByteSource& source)
 {
     const BmpHeaders headers = ReadHeaders(source);
     return BmpShape{headers.width, headers.height, headers.bitsPerPixel};
 }
 
-Picture DecodeBmp(BmpSource& source)
+Picture DecodeBmp(ByteSource& source)
 {
     const BmpHeaders headers = ReadHeaders(source);
     Picture picture(headers.Format(), headers.width, headers.height);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "base/ByteSource.h"
 #include "base/Bytes.h"
 #include "base/InputFile.h"
 #include "imaging/Picture.h"
@@ -21,21 +22,10 @@ namespace pomvella {
 // and "ｽﾄﾘｰﾑからの読み込みｴﾗｰ" when the pixel data ends before the last row.
 Picture DecodeBmp(ByteSpan file);
 
-// Random access to the bytes of a BMP file, wherever they are kept: the
-// reader takes only the headers, the colour table and the rows, so a file
-// never needs to be held whole.
-class BmpSource {
-public:
-    virtual ~BmpSource() = default;
-    virtual std::uint64_t Size() = 0;
-    // Reads out.size() bytes from offset; the reader has checked the range.
-    virtual void ReadAt(std::uint64_t offset, MutableByteSpan out) = 0;
-};
-
 // A BMP file on disk, read part by part. Its size is taken when it is opened:
 // the checks and the reads agree on it, and a file cut meanwhile gives the
 // read error.
-class BmpFileSource : public BmpSource {
+class BmpFileSource : public ByteSource {
 public:
     explicit BmpFileSource(const std::filesystem::path& path);
     std::uint64_t Size() override { return size_; }
@@ -46,7 +36,8 @@ private:
     std::uint64_t size_;
 };
 
-// What the headers say about a file that passed every check the reader makes
+// The reader takes only the headers, the colour table and the rows of a
+// source. What the headers say about a file that passed every check the reader makes
 // before reading a row.
 struct BmpShape {
     int width = 0;
@@ -56,8 +47,8 @@ struct BmpShape {
 
 // All the checks and errors of DecodeBmp that need no pixel row, in the same
 // order: a file that passes decodes (memory permitting).
-BmpShape InspectBmp(BmpSource& source);
-Picture DecodeBmp(BmpSource& source);
+BmpShape InspectBmp(ByteSource& source);
+Picture DecodeBmp(ByteSource& source);
 
 // Raises "ﾌｧｲﾙ %s は開けません" when the file cannot be opened. Reads only the
 // parts of the file that the picture needs.

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "imaging/Picture.h"
-#include "quantize/Octree.h"
+#include "quantize/OctreeRules.h"
 
 namespace pomvella {
 
-// TOctree's tree, node cap and reduction, laid out for speed: ColorReducer's
-// engine. TOctree stays the plain statement of the rules (nodes on the heap,
-// visitor passes); this class must give the same nodes, palette and indices,
-// which the tests check against a step-by-step reference.
+// The octree that runs: ColorReducer's engine. TOctree, the plain statement
+// of the same rules (nodes on the heap, visitor passes), lives with the tests
+// in tests/reference/; this class must give the same nodes, palette and
+// indices, which the tests check against it and a step-by-step reference.
 //
 // Why it may differ in form:
 // - Every node is named by its depth and its path (the child slots from the

@@ -5,12 +5,6 @@
 
 namespace pomvella {
 
-ForkCensus::ForkCensus(const TOctreeNode& root)
-{
-    Collect(root);
-    Prepare();
-}
-
 ForkCensus::ForkCensus(std::vector<Fork> forks) : forks_(std::move(forks))
 {
     Prepare();
@@ -33,20 +27,6 @@ void ForkCensus::Prepare()
     std::sort(byLargestForkChild_.begin(), byLargestForkChild_.end(), [this](std::size_t a, std::size_t b) {
         return forks_[a].largestForkChild < forks_[b].largestForkChild;
     });
-}
-
-void ForkCensus::Collect(const TOctreeNode& node)
-{
-    if (node.IsLeaf)
-        return;
-    Fork fork{node.PixelCount, node.ChildCount, 0};
-    for (const auto& child : node.Children) {
-        if (!child || child->IsLeaf)
-            continue;
-        fork.largestForkChild = std::max(fork.largestForkChild, child->PixelCount);
-        Collect(*child);
-    }
-    forks_.push_back(fork);
 }
 
 std::size_t ForkCensus::FirstAbove(std::int64_t t) const

@@ -5,7 +5,7 @@
 #include <queue>
 #include <vector>
 
-#include "quantize/Octree.h"
+#include "quantize/OctreeRules.h"
 
 namespace pomvella {
 
@@ -37,7 +37,6 @@ public:
         std::int32_t largestForkChild; // most pixels among its fork children, 0 if none
     };
 
-    explicit ForkCensus(const TOctreeNode& root);
     // The forks of a tree in any order.
     explicit ForkCensus(std::vector<Fork> forks);
 
@@ -74,7 +73,6 @@ public:
 
 private:
     void Prepare();
-    void Collect(const TOctreeNode& node);
     // Index of the first fork (in pixel order) with more than t pixels.
     std::size_t FirstAbove(std::int64_t t) const;
 

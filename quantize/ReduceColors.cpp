@@ -2,7 +2,7 @@
 
 #include "base/Error.h"
 #include "quantize/ColorReducer.h"
-#include "quantize/Octree.h"
+#include "quantize/OctreeRules.h"
 
 namespace pomvella {
 

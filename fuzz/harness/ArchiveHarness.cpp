@@ -10,6 +10,7 @@
 #include "base/InputFile.h"
 #include "fuzz/harness/Harness.h"
 #include "imaging/BmpReader.h"
+#include "tests/reference/TextureFile.h"
 
 namespace pomvella::fuzz {
 namespace {

@@ -8,7 +8,7 @@
 #include "base/Error.h"
 #include "fuzz/harness/Harness.h"
 #include "fuzz/harness/InputCursor.h"
-#include "quantize/Octree.h"
+#include "tests/reference/Octree.h"
 #include "quantize/ReduceColors.h"
 
 namespace pomvella::fuzz {

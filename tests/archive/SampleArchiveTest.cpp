@@ -7,6 +7,7 @@
 #include "archive/TextureBmp.h"
 #include "tests/support/TempFolder.h"
 #include "tools/SampleArchive.h"
+#include "tests/reference/TextureFile.h"
 
 namespace pomvella::sample {
 namespace {

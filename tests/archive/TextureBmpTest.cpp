@@ -7,6 +7,7 @@
 #include "tests/archive/PackFixtures.h"
 #include "tests/support/ErrorText.h"
 #include "tests/support/TempFolder.h"
+#include "tests/reference/TextureFile.h"
 
 namespace pomvella {
 namespace {

@@ -6,6 +6,7 @@
 #include "imaging/Scaler.h"
 #include "imaging/ShellThumbnail.h"
 #include "tests/imaging/PictureFixture.h"
+#include "tests/reference/ShellThumbnailFile.h"
 #include "tests/support/TempFolder.h"
 
 namespace pomvella {

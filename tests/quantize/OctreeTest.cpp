@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "quantize/Octree.h"
-#include "quantize/OctreeVisitors.h"
+#include "tests/reference/Octree.h"
+#include "tests/reference/OctreeVisitors.h"
 #include "tests/quantize/QuantizeTestSupport.h"
 #include "tests/quantize/ReferenceOctree.h"
 

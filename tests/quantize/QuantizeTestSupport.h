@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "imaging/Picture.h"
-#include "quantize/Octree.h"
+#include "tests/reference/Octree.h"
 #include "tests/quantize/ReferenceOctree.h"
 
 namespace pomvella::testing {

@@ -2,7 +2,7 @@
 
 #include "bench/NoisyPhoto.h"
 #include "quantize/CellOctree.h"
-#include "quantize/Octree.h"
+#include "tests/reference/Octree.h"
 #include "quantize/ReduceColors.h"
 #include "tests/quantize/QuantizeTestSupport.h"
 #include "tests/quantize/ReferenceOctree.h"

@@ -12,7 +12,7 @@
 
 #include "base/Error.h"
 #include "imaging/Picture.h"
-#include "quantize/Octree.h"
+#include "tests/reference/Octree.h"
 
 namespace pomvella::reference {
 

@@ -19,6 +19,7 @@
 #include "tests/archive/PackFixtures.h"
 #include "tests/support/TempFolder.h"
 #include "tools/SampleArchive.h"
+#include "tests/reference/TextureFile.h"
 
 namespace pomvella::testing {
 namespace {

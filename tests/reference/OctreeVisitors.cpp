@@ -1,4 +1,4 @@
-#include "quantize/OctreeVisitors.h"
+#include "tests/reference/OctreeVisitors.h"
 
 namespace pomvella {
 

@@ -1,11 +1,37 @@
-#include "quantize/Octree.h"
+#include "tests/reference/Octree.h"
 
 #include <algorithm>
 
 #include "quantize/ForkCensus.h"
-#include "quantize/OctreeVisitors.h"
+#include "tests/reference/OctreeVisitors.h"
 
 namespace pomvella {
+
+namespace {
+
+// The forks of the tree below root, for the census.
+void CollectForks(const TOctreeNode& node, std::vector<ForkCensus::Fork>& forks)
+{
+    if (node.IsLeaf)
+        return;
+    ForkCensus::Fork fork{node.PixelCount, node.ChildCount, 0};
+    for (const auto& child : node.Children) {
+        if (!child || child->IsLeaf)
+            continue;
+        fork.largestForkChild = std::max(fork.largestForkChild, child->PixelCount);
+        CollectForks(*child, forks);
+    }
+    forks.push_back(fork);
+}
+
+std::vector<ForkCensus::Fork> ForksOf(const TOctreeNode& root)
+{
+    std::vector<ForkCensus::Fork> forks;
+    CollectForks(root, forks);
+    return forks;
+}
+
+}  // namespace
 
 TOctreeNode::TOctreeNode(TOctree& tree, TOctreeNode* parent) : Tree(&tree), Parent(parent)
 {
@@ -151,7 +177,7 @@ void TOctree::TrimPass()
 // above it, as after the last of the passes.
 void TOctree::ApplyNodeCap()
 {
-    const std::int32_t last = ForkCensus(*Root).SmallestThresholdReaching(kNodeCapTarget);
+    const std::int32_t last = ForkCensus(ForksOf(*Root)).SmallestThresholdReaching(kNodeCapTarget);
     TrimThreshold = last;
     TrimPass();
     TrimThreshold = last + 1;
@@ -161,7 +187,7 @@ void TOctree::ApplyNodeCap()
 // round's trim pass is run on the tree.
 void TOctree::Reduce(int colorCount)
 {
-    ForkCensus census(*Root);
+    ForkCensus census(ForksOf(*Root));
     const ForkCensus::Reduction rounds = census.Reduce(colorCount, LeafCount);
     if (rounds.trimmedAt > 0) {
         TrimThreshold = rounds.trimmedAt;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quantize/Octree.h"
+#include "tests/reference/Octree.h"
 
 namespace pomvella {
 
