@@ -79,8 +79,7 @@ public:
 
     void LaunchHost(const std::filesystem::path& host) override
     {
-        const HostCommand command = HostLaunchCommandHere(host);
-        platform::StartDetached(command.program, command.arguments);  // a failed start is not reported
+        StartHost(host);
     }
 
     int Status() const { return status_; }

@@ -49,4 +49,10 @@ HostCommand HostLaunchCommandHere(const std::filesystem::path& host)
     return HostLaunchCommand(host, platform::kSystemIsWindows, platform::FindOnPath("wine"));
 }
 
+void StartHost(const std::filesystem::path& host)
+{
+    const HostCommand command = HostLaunchCommandHere(host);
+    platform::StartDetached(command.program, command.arguments);
+}
+
 }  // namespace pomvella

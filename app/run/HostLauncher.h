@@ -28,4 +28,8 @@ HostCommand HostLaunchCommand(const std::filesystem::path& host, bool systemIsWi
 // HostLaunchCommand on the system the tool runs on, with wine looked up on the PATH.
 HostCommand HostLaunchCommandHere(const std::filesystem::path& host);
 
+// Starts the host as HostLaunchCommandHere says and does not wait for it. A
+// failed start is not reported: the window closes all the same.
+void StartHost(const std::filesystem::path& host);
+
 }  // namespace pomvella

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/window/ProgramIconPicture.h"
+#include "app/form/ProgramIconPicture.h"
 
 namespace pomvella {
 

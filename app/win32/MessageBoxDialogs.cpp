@@ -1,7 +1,7 @@
 #include "app/win32/MessageBoxDialogs.h"
 
 #include "app/run/HostLauncher.h"
-#include "app/window/ApplicationTitle.h"
+#include "app/form/ApplicationTitle.h"
 #include "base/Platform.h"
 
 namespace pomvella::win32 {
@@ -16,9 +16,7 @@ bool MessageBoxDialogs::ShowMessage(RunMessage message)
 
 void MessageBoxDialogs::LaunchHost(const std::filesystem::path& host)
 {
-    const HostCommand command = HostLaunchCommand(host, true, {});
-    // A failed start is not reported; the window closes all the same.
-    platform::StartDetached(command.program, command.arguments);
+    StartHost(host);
 }
 
 void MessageBoxDialogs::ShowErrorBox(const std::string& text)

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "app/window/FormDialogs.h"
+#include "app/form/FormDialogs.h"
 
 namespace pomvella::win32 {
 

@@ -15,8 +15,8 @@
 #include "app/win32/ElevationOffer.h"
 #include "app/win32/MessageBoxDialogs.h"
 #include "app/run/PathRules.h"
-#include "app/window/ApplicationTitle.h"
-#include "app/window/FormLayout.h"
+#include "app/form/ApplicationTitle.h"
+#include "app/form/FormLayout.h"
 #include "base/Error.h"
 #include "base/CropFileFolder.h"
 #include "base/Platform.h"
@@ -141,7 +141,6 @@ TForm1::TForm1(HINSTANCE instance, Converter convert) : instance_(instance), con
         throw Error("CreateWindowExW");
     dialogs_ = std::make_unique<MessageBoxDialogs>(window_);
     CreateControls();
-    FormCreate();
 }
 
 TForm1::~TForm1()
@@ -217,12 +216,6 @@ void TForm1::RunWith(const std::wstring& indexText, const std::wstring& hostText
     SetWindowTextW(edSrc, indexText.c_str());
     SetWindowTextW(edDst, hostText.c_str());
     PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kBtExec, BN_CLICKED), reinterpret_cast<LPARAM>(btExec));
-}
-
-void TForm1::FormCreate()
-{
-    NadHeader = kNadHeaderTemplate;
-    NadTrailer = kNadTrailerTemplate;
 }
 
 void TForm1::btSrcClick() { Browse(edSrc, kIndexFileName); }

@@ -7,8 +7,7 @@
 #include <windows.h>
 
 #include "app/run/RunCommand.h"
-#include "app/window/FormDialogs.h"
-#include "character/NadHeader.h"
+#include "app/form/FormDialogs.h"
 
 namespace pomvella::win32 {
 
@@ -51,10 +50,7 @@ public:
     std::string IndexPath;
     std::filesystem::path DataPath;
     std::filesystem::path OutputDir;
-    NadHeaderBytes NadHeader{};
-    NadTrailerBytes NadTrailer{};
 
-    void FormCreate();
     void btSrcClick();
     void btDstClick();
     void btExecClick();

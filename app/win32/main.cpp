@@ -8,7 +8,7 @@
 
 #include "app/win32/ElevationOffer.h"
 #include "app/win32/TForm1.h"
-#include "app/window/ApplicationTitle.h"
+#include "app/form/ApplicationTitle.h"
 #include "base/Error.h"
 #include "base/Platform.h"
 #include "character/BuildCharacterFiles.h"

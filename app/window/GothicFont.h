@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-#include "app/window/FormLayout.h"
+#include "app/form/FormLayout.h"
 
 namespace pomvella {
 

@@ -1,11 +1,9 @@
 #include "app/window/MessageBoxDialogs.h"
 
 #include <QMessageBox>
-#include <QProcess>
-#include <QStringList>
 
 #include "app/run/HostLauncher.h"
-#include "app/window/ApplicationTitle.h"
+#include "app/form/ApplicationTitle.h"
 #include "app/window/GothicFont.h"
 #include "app/window/QtPathText.h"
 
@@ -39,12 +37,7 @@ bool MessageBoxDialogs::ShowMessage(RunMessage message)
 
 void MessageBoxDialogs::LaunchHost(const std::filesystem::path& host)
 {
-    const HostCommand command = HostLaunchCommandHere(host);
-    QStringList arguments;
-    for (const std::filesystem::path& argument : command.arguments)
-        arguments.append(QStringFromPath(argument));
-    // A failed start is not reported; the window closes all the same.
-    QProcess::startDetached(QStringFromPath(command.program), arguments);
+    StartHost(host);
 }
 
 void MessageBoxDialogs::ShowErrorBox(const std::string& text)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/window/FormDialogs.h"
+#include "app/form/FormDialogs.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
 #include "app/window/ProgramIcon.h"
 
-#include "app/window/ProgramIconPicture.h"
+#include "app/form/ProgramIconPicture.h"
 
 namespace pomvella {
 

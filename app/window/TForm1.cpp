@@ -12,8 +12,8 @@
 #include <QUrl>
 
 #include "app/run/PathRules.h"
-#include "app/window/ApplicationTitle.h"
-#include "app/window/FormLayout.h"
+#include "app/form/ApplicationTitle.h"
+#include "app/form/FormLayout.h"
 #include "app/window/GothicFont.h"
 #include "app/window/MessageBoxDialogs.h"
 #include "app/window/ProgramIcon.h"
@@ -61,7 +61,6 @@ TForm1::TForm1(Converter convert, std::unique_ptr<FileOpenDialog> openDialog, st
     if (!dialogs_)
         dialogs_ = std::make_unique<MessageBoxDialogs>(this);
     LayOut();
-    FormCreate();
 }
 
 TForm1::~TForm1() = default;
@@ -112,12 +111,6 @@ void TForm1::LayOut()
         placed.moveCenter(display->geometry().center());
         move(placed.topLeft());
     }
-}
-
-void TForm1::FormCreate()
-{
-    NadHeader = kNadHeaderTemplate;
-    NadTrailer = kNadTrailerTemplate;
 }
 
 void TForm1::btSrcClick() { Browse(edSrc, QString::fromUtf8(kIndexFileName)); }

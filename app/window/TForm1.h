@@ -11,8 +11,7 @@
 
 #include "app/run/RunCommand.h"
 #include "app/window/FileOpenDialog.h"
-#include "app/window/FormDialogs.h"
-#include "character/NadHeader.h"
+#include "app/form/FormDialogs.h"
 
 namespace pomvella {
 
@@ -43,15 +42,12 @@ public:
     std::string IndexPath;
     std::filesystem::path DataPath;
     std::filesystem::path OutputDir;
-    NadHeaderBytes NadHeader{};
-    NadTrailerBytes NadTrailer{};
 
     // The folder a browse dialog opens in: that of the path in the box when
     // that folder exists, else empty for the program's working folder.
     static QString BrowseFolderFor(const QString& boxText);
 
 public slots:
-    void FormCreate();
     void btSrcClick();
     void btDstClick();
     void btExecClick();

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "app/win32/IconFile.h"
-#include "app/window/ProgramIconPicture.h"
+#include "app/form/ProgramIconPicture.h"
 #include "base/Bytes.h"
 
 namespace pomvella {

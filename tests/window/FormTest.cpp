@@ -161,15 +161,7 @@ private slots:
         QCOMPARE(conversions_, 0);
     }
 
-    void TheTemplatesAreFilledAtCreation()
-    {
-        QVERIFY(form_->NadHeader == kNadHeaderTemplate);
-        QCOMPARE(form_->NadHeader.size(), std::size_t{223});
-        QCOMPARE(form_->NadTrailer.size(), std::size_t{12});
-        for (const std::uint8_t byte : form_->NadTrailer)
-            QCOMPARE(byte, std::uint8_t{0});
-        QVERIFY(form_->IndexPath.empty());
-    }
+    void TheRunStateStartsEmpty() { QVERIFY(form_->IndexPath.empty()); }
 
     void TheIconIsOne32PixelPictureInSixteenColours()
     {

@@ -9,7 +9,7 @@
 #include <QStringList>
 
 #include "app/window/FileOpenDialog.h"
-#include "app/window/FormDialogs.h"
+#include "app/form/FormDialogs.h"
 #include "tests/support/ScriptedRunDialogs.h"
 
 namespace pomvella::testing {

@@ -1,4 +1,4 @@
-#include "app/window/ProgramIconPicture.h"
+#include "app/form/ProgramIconPicture.h"
 
 #include <algorithm>
 #include <cmath>
