@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Time and peak memory of the inputs that used to cost out of all proportion,
-# for two builds of pomvella-cli side by side (an older one and this one):
+# Time and peak memory of the inputs that cost out of all proportion without
+# their bounds, for two builds of pomvella-cli side by side (say, one from
+# before a change and one from after it):
 #   - scale of a picture 1 pixel wide and N rows high to 65535 x 1024
 #   - build of an index whose 65,535 records all carry wanted names
 #   - build of an entry of 2147483647 bytes (zeros; a picture then zeros)
