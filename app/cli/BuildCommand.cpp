@@ -1,6 +1,7 @@
-// pomvella-cli build INDEX HOST [--yes] [--launch]: the run button without a
-// window. The same checks in the same order, the same messages (on standard
-// error), the confirmation read from standard input.
+// pomvella-cli build INDEX HOST [--yes] [--launch] [--table FILE]: the run
+// button without a window. The same checks in the same order, the same
+// messages (on standard error), the confirmation read from standard input.
+// A table is read and checked before anything else.
 #include <algorithm>
 #include <cctype>
 #include <istream>
@@ -12,7 +13,9 @@
 #include "app/run/RunCommand.h"
 #include "base/CropFileFolder.h"
 #include "base/Platform.h"
+#include "base/Utf8Path.h"
 #include "character/BuildCharacterFiles.h"
+#include "character/CharacterTable.h"
 
 namespace pomvella::cli {
 namespace {
@@ -114,8 +117,12 @@ int RunBuildWithoutWindow(const Invocation& invocation)
     std::vector<std::string> paths;
     bool assumeYes = false;
     bool launch = false;
-    for (const std::string& argument : invocation.arguments) {
-        if (argument == "--yes")
+    std::optional<std::string> tableFile;
+    for (std::size_t i = 0; i < invocation.arguments.size(); ++i) {
+        const std::string& argument = invocation.arguments[i];
+        if (argument == "--table" && i + 1 < invocation.arguments.size() && !tableFile)
+            tableFile = invocation.arguments[++i];
+        else if (argument == "--yes")
             assumeYes = true;
         else if (argument == "--launch")
             launch = true;
@@ -127,9 +134,17 @@ int RunBuildWithoutWindow(const Invocation& invocation)
     if (paths.size() != 2)
         return UsageError(invocation);
 
+    CharacterTable table = BuiltInCharacterTable();
+    if (tableFile)
+        table = LoadCharacterTable(PathFromUtf8(*tableFile));
+
     TerminalDialogs dialogs(invocation, assumeYes, launch);
     RunState state;
-    RunBuildCommand(RunRequest{paths[0], paths[1], &BuildCharacterFiles, CropFileFolder()}, state, dialogs);
+    const Converter convert = [&table](CharacterJob job) {
+        job.table = table;
+        return BuildCharacterFiles(job);
+    };
+    RunBuildCommand(RunRequest{paths[0], paths[1], convert, CropFileFolder()}, state, dialogs);
     return dialogs.Status();
 }
 
