@@ -292,11 +292,10 @@ CharacterTable ParseCharacterTable(std::string_view text, const std::filesystem:
     const toml::node* pictureNode = root.get("picture");
     if (pictureNode == nullptr) {
         check.Fault(start, TableNoRowsError(start));
-    } else if (const toml::array* pictures = pictureNode->as_array(); pictures == nullptr ||
-                                                                       !pictures->is_array_of_tables()) {
-        check.Fault(check.At(*pictureNode), TableValueFormError(check.At(*pictureNode), "picture"));
-    } else if (pictures->empty()) {
+    } else if (const toml::array* pictures = pictureNode->as_array(); pictures != nullptr && pictures->empty()) {
         check.Fault(check.At(*pictureNode), TableNoRowsError(check.At(*pictureNode)));
+    } else if (pictures == nullptr || !pictures->is_array_of_tables()) {
+        check.Fault(check.At(*pictureNode), TableValueFormError(check.At(*pictureNode), "picture"));
     } else {
         OutputsSeen outputsSeen;
         for (const toml::node& rowNode : *pictures) {
