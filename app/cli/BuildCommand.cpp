@@ -11,6 +11,7 @@
 #include "app/cli/Command.h"
 #include "app/run/HostLauncher.h"
 #include "app/run/RunCommand.h"
+#include "app/run/WindowTable.h"
 #include "base/CropFileFolder.h"
 #include "base/Platform.h"
 #include "base/Utf8Path.h"
@@ -134,16 +135,11 @@ int RunBuildWithoutWindow(const Invocation& invocation)
     if (paths.size() != 2)
         return UsageError(invocation);
 
-    CharacterTable table = BuiltInCharacterTable();
-    if (tableFile)
-        table = LoadCharacterTable(PathFromUtf8(*tableFile));
+    const Converter convert =
+        tableFile ? ConverterFor(LoadCharacterTable(PathFromUtf8(*tableFile))) : Converter(&BuildCharacterFiles);
 
     TerminalDialogs dialogs(invocation, assumeYes, launch);
     RunState state;
-    const Converter convert = [&table](CharacterJob job) {
-        job.table = table;
-        return BuildCharacterFiles(job);
-    };
     RunBuildCommand(RunRequest{paths[0], paths[1], convert, CropFileFolder()}, state, dialogs);
     return dialogs.Status();
 }
