@@ -38,7 +38,13 @@ Error AtTablePlace(const TablePlace& place, const std::string& text)
                  std::to_string(place.column) + " 桁目: " + text);
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text)
+{
+    std::string quoted = "\"";
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
 
 // What each key of a table holds, for the message about a value of the wrong form.
 std::string TableValueForm(std::string_view key)

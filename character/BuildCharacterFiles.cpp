@@ -13,15 +13,12 @@
 #include "base/Utf8Path.h"
 #include "character/NadFile.h"
 #include "character/NadHeader.h"
+#include "character/RowPicture.h"
 #include "imaging/BmpReader.h"
 #include "imaging/BmpWriter.h"
-#include "imaging/PictureOps.h"
-#include "imaging/ShellThumbnail.h"
 
 namespace pomvella {
 namespace {
-
-constexpr std::uint32_t kThumbnailFlags = kThumbnailNoBorder | kThumbnailQuality;  // 768
 
 // The paths a turn has written (or must leave alone).
 using FileSet = std::set<std::filesystem::path>;
@@ -47,28 +44,16 @@ void MakeRow(const CharacterJob& job, InputFile& dataStream, const PackEntry& re
              const FileSet& skip, FileSet& written)
 {
     const std::filesystem::path texturePath = TextureFilePath(job.textureFolder, record.name);
-    const int cropWidth = row.crop.Width();
-    const int cropHeight = row.crop.Height();
-    Picture crop(PixelFormat::Bgr24, cropWidth, cropHeight);
+    Picture crop;
     {
         TextureBmpSource texture(dataStream, record);
-        const Picture source = DecodeBmp(texture);
-        CopyRect(source, row.crop, crop, Rect{0, 0, cropWidth, cropHeight});
+        crop = CropPicture(DecodeBmp(texture), row);
     }
     if (!skip.contains(texturePath))
         SaveBmp24(crop, texturePath);
     written.insert(texturePath);
 
-    // A freshly sized picture is white: if scaling fails, the white picture
-    // goes on through the fills and is saved all the same.
-    Picture scaled(PixelFormat::Bgr24, row.width, row.height);
-    FillRect(scaled, Rect{0, 0, row.width, row.height}, kWhite);
-    GetShellThumbnail(crop, scaled, kThumbnailFlags);
-
-    for (const Point& seed : row.seeds)
-        FloodFill(scaled, seed.x, seed.y, kLime);
-    if (row.fill)
-        FillRect(scaled, *row.fill, kLime);
+    const Picture scaled = FinishedPicture(crop, row);
 
     const std::filesystem::path outputPath = job.outputDir / PathFromUtf8(row.output);
     if (!skip.contains(outputPath)) {

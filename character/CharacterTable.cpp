@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <initializer_list>
 
 #include "archive/PackArchive.h"
 #include "base/Utf8Path.h"
@@ -37,7 +38,7 @@ CharacterTable MakeBuiltInTable()
 // everything else (UTF-8 included) as it is.
 std::string TomlString(std::string_view text)
 {
-    std::string quoted = "\"";
+    std::string quoted(1, '"');
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
@@ -51,14 +52,24 @@ std::string TomlString(std::string_view text)
             quoted += c;
         }
     }
-    return quoted + "\"";
+    quoted += '"';
+    return quoted;
 }
 
-std::string RectText(const Rect& rect)
+// "[a, b, ...]", appended piece by piece.
+std::string NumberList(std::initializer_list<int> numbers)
 {
-    return "[" + std::to_string(rect.left) + ", " + std::to_string(rect.top) + ", " + std::to_string(rect.right) +
-           ", " + std::to_string(rect.bottom) + "]";
+    std::string text = "[";
+    for (const int number : numbers) {
+        if (text.size() > 1)
+            text += ", ";
+        text += std::to_string(number);
+    }
+    text += ']';
+    return text;
 }
+
+std::string RectText(const Rect& rect) { return NumberList({rect.left, rect.top, rect.right, rect.bottom}); }
 
 }  // namespace
 
@@ -73,24 +84,32 @@ const CharacterTable& BuiltInCharacterTable()
 std::string FormatCharacterTable(const CharacterTable& table)
 {
     std::string text;
+    auto line = [&text](std::string_view key, const std::string& value) {
+        text += key;
+        text += " = ";
+        text += value;
+        text += '\n';
+    };
     if (!table.name.empty())
-        text += "name = " + TomlString(table.name) + "\n";
+        line("name", TomlString(table.name));
     for (const TableRow& row : table.rows) {
         if (!text.empty())
-            text += "\n";
+            text += '\n';
         text += "[[picture]]\n";
-        text += "output = " + TomlString(row.output) + "\n";
-        text += "entry = " + TomlString(row.entry) + "\n";
-        text += "crop = " + RectText(row.crop) + "\n";
-        text += "size = [" + std::to_string(row.width) + ", " + std::to_string(row.height) + "]\n";
-        text += "seeds = [";
-        for (std::size_t i = 0; i < row.seeds.size(); ++i) {
-            text += i == 0 ? "" : ", ";
-            text += "[" + std::to_string(row.seeds[i].x) + ", " + std::to_string(row.seeds[i].y) + "]";
+        line("output", TomlString(row.output));
+        line("entry", TomlString(row.entry));
+        line("crop", RectText(row.crop));
+        line("size", NumberList({row.width, row.height}));
+        std::string seeds = "[";
+        for (const Point& seed : row.seeds) {
+            if (seeds.size() > 1)
+                seeds += ", ";
+            seeds += NumberList({seed.x, seed.y});
         }
-        text += "]\n";
+        seeds += ']';
+        line("seeds", seeds);
         if (row.fill)
-            text += "fill = " + RectText(*row.fill) + "\n";
+            line("fill", RectText(*row.fill));
     }
     return text;
 }

@@ -9,6 +9,7 @@ int RunExtractCommand(const Invocation& invocation);
 int RunScaleCommand(const Invocation& invocation);
 int RunQuantizeCommand(const Invocation& invocation);
 int RunTableCommand(const Invocation& invocation);
+int RunSheetCommand(const Invocation& invocation);
 
 const std::vector<Command>& Commands()
 {
@@ -27,6 +28,10 @@ const std::vector<Command>& Commands()
          "reduce a 24-bit BMP file to an 8-bit BMP file of at most N colours (default 256)", &RunQuantizeCommand},
         {"table", "table", "print the built-in character table in the form of a table file (TOML)",
          &RunTableCommand},
+        {"sheet", "sheet INDEX OUT [--table FILE]",
+         "draw a 24-bit BMP file that shows, for each picture of the table (default: the built-in one), the "
+         "texture with the crop outlined and the finished picture at 2x with its seeds marked",
+         &RunSheetCommand},
     };
     return commands;
 }

@@ -53,6 +53,9 @@ public:
     std::filesystem::path OutputDir;
     NadHeaderBytes NadHeader{};
     NadTrailerBytes NadTrailer{};
+    // The character table the program was started with (empty: the built-in
+    // one); an elevated restart is handed it again.
+    std::filesystem::path TableFile;
 
     void FormCreate();
     void btSrcClick();

@@ -191,6 +191,24 @@ def main(argv):
         expect("a table over 1 MiB", code == 3 and err == "キャラクタ表 bad.toml は 1 MiB を超えています.\n", err)
         code, _, err = cli_run("build", "TH2Data.000", os.path.join("Ruvelle", "Ruvelle.exe"), "--table")
         expect("--table without a file is wrong usage", code == 2 and err.startswith("usage: "), err)
+
+        # The sheet: a 24-bit BMP file; the table's faults as for build.
+        for arguments in (["sheet.bmp"], ["sheet.bmp", "--table", "built-in.toml"]):
+            code, _, err = cli_run("sheet", "TH2Data.000", *arguments)
+            sheet = open(os.path.join(work, "sheet.bmp"), "rb").read() if code == 0 else b""
+            expect(f"sheet {' '.join(arguments)}: a 24-bit BMP file",
+                   sheet[:2] == b"BM" and sheet[28] == 24 and len(sheet) == int.from_bytes(sheet[2:6], "little"),
+                   f"exit {code} {err!r}")
+        code, _, err = cli_run("sheet", "TH2Data.000", "other.bmp", "--table", "bad.toml")
+        expect("sheet with a bad table: its message, no file", code == 3 and "bad.toml は 1 MiB" in err and
+               not os.path.exists(os.path.join(work, "other.bmp")), err)
+        open(os.path.join(work, "plain.000"), "wb").write(b"PACk\0\0\0\0")
+        open(os.path.join(work, "plain.001"), "wb").write(b"")
+        code, _, err = cli_run("sheet", "plain.000", "other.bmp")
+        expect("sheet of an index that is no pack archive: message 5, exit 1",
+               code == 1 and err == "ToHeart2ファイルではありませんでした　　\n", err)
+        code, _, err = cli_run("sheet", "TH2Data.000")
+        expect("sheet without OUT is wrong usage", code == 2 and err.startswith("usage: "), err)
     print(f"{'all' if not failures else len(failures)} checks {'passed' if not failures else 'failed'}")
     return 1 if failures else 0
 
