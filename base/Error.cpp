@@ -93,6 +93,12 @@ Error TableEmptyRectError(const TablePlace& place, std::string_view key)
     return AtTablePlace(place, std::string(key) + " の右は左より、下は上より大きくなければなりません");
 }
 
+Error TableCropTooLargeError(const TablePlace& place, int width, int height, long long maxPixels)
+{
+    return AtTablePlace(place, "crop の大きさ " + std::to_string(width) + " × " + std::to_string(height) +
+                                   " は画素数 " + std::to_string(maxPixels) + " を超えています");
+}
+
 Error TableSeedOutsideError(const TablePlace& place, long long x, long long y, int width, int height)
 {
     return AtTablePlace(place, "種点 [" + std::to_string(x) + ", " + std::to_string(y) + "] が縮小後の画像 (" +

@@ -45,6 +45,7 @@ Error TableMissingKeyError(const TablePlace& place, std::string_view key);
 Error TableValueFormError(const TablePlace& place, std::string_view key);
 Error TableNumberRangeError(const TablePlace& place, std::string_view key, long long value, int low, int high);
 Error TableEmptyRectError(const TablePlace& place, std::string_view key);  // right <= left or bottom <= top
+Error TableCropTooLargeError(const TablePlace& place, int width, int height, long long maxPixels);
 Error TableSeedOutsideError(const TablePlace& place, long long x, long long y, int width, int height);
 Error TableOutputNameError(const TablePlace& place, std::string_view name);      // a folder, "..", a bad character
 Error TableReservedNameError(const TablePlace& place, std::string_view name);    // CON, NUL, COM1, ...

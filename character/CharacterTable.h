@@ -51,6 +51,10 @@ inline constexpr int kMaxSize = 4096;          // scaled width and height: 1 to 
 inline constexpr int kMaxEdge = 65535;         // crop and fill edges: -this to this
 inline constexpr std::size_t kMaxEntryName = 23;  // bytes: the 24-byte name field with its NUL
 inline constexpr std::uintmax_t kMaxFileSize = 1024 * 1024;
+// The crop is a picture in memory and a file beside the program: edges of
+// ±65,535 alone would allow 51 GB. 64 Mi pixels (192 MiB) hold any texture
+// of the game many times over.
+inline constexpr long long kMaxCropPixels = 64ll * 1024 * 1024;
 inline constexpr std::string_view kNadOutput = "000.NAD";
 }  // namespace table_limits
 

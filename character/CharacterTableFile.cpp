@@ -212,10 +212,17 @@ std::optional<TableRow> ReadRow(TableChecker& check, const toml::table& table, O
         valid = false;
     }
 
-    if (const auto crop = check.Rectangle(*table.get("crop"), "crop"))
+    const toml::node& cropNode = *table.get("crop");
+    if (const auto crop = check.Rectangle(cropNode, "crop")) {
         row.crop = *crop;
-    else
+        if (static_cast<long long>(crop->Width()) * crop->Height() > table_limits::kMaxCropPixels) {
+            check.Fault(check.At(cropNode), TableCropTooLargeError(check.At(cropNode), crop->Width(), crop->Height(),
+                                                                   table_limits::kMaxCropPixels));
+            valid = false;
+        }
+    } else {
         valid = false;
+    }
 
     const toml::node& sizeNode = *table.get("size");
     const auto size = check.Integers(sizeNode, "size", 2, 1, table_limits::kMaxSize);

@@ -82,6 +82,8 @@ CASES = [
     ("crop right = left", row(crop="»[10, 0, 10, 355]"), "crop の右は左より、下は上より大きくなければなりません"),
     ("crop bottom < top", row(crop="»[0, 355, 355, 0]"), "crop の右は左より、下は上より大きくなければなりません"),
     ("fill empty", row(fill="»[5, 5, 6, 5]"), "fill の右は左より、下は上より大きくなければなりません"),
+    ("crop of 8193 x 8192 pixels", row(crop="»[-4096, -4096, 4097, 4096]"),
+     "crop の大きさ 8193 × 8192 は画素数 67108864 を超えています"),
     ("seed right of the picture", row(seeds="[[0, 0], »[160, 3]]"), "種点 [160, 3] が縮小後の画像 (160 × 160) の外です"),
     ("seed above the picture", row(seeds="[»[5, -1]]"), "種点 [5, -1] が縮小後の画像 (160 × 160) の外です"),
     ("output in a folder", row(output='»"B/001.BMP"'), f'出力ファイル名 "B/001.BMP" {PLAIN}'),
