@@ -8,6 +8,7 @@
 
 #include "archive/PackArchive.h"
 #include "archive/TextureBmp.h"
+#include "base/Error.h"
 #include "character/RowPicture.h"
 #include "imaging/BmpReader.h"
 #include "imaging/PictureOps.h"
@@ -25,6 +26,7 @@ constexpr int kLineHeight = kTinyFontLineHeight * kTextScale + 4;
 constexpr int kMaxTextureSide = 640;  // larger textures are shown reduced
 constexpr int kMaxPictureSide = 1024;  // the same for finished pictures at 2x
 constexpr int kSeedArm = 5;
+constexpr long long kMaxSheetPixels = 64ll * 1024 * 1024;  // 192 MiB; the built-in table needs 2 Mi
 
 // One row as drawn: its two label lines and, when the archive holds its
 // entry, the texture panel (the texture and the crop) and the finished
@@ -127,6 +129,7 @@ std::optional<Picture> MakeCharacterSheet(const std::filesystem::path& indexPath
     }
 
     std::vector<SheetRow> rows;
+    long long heldPixels = 0;
     for (const TableRow& row : table.rows) {
         SheetRow shown;
         shown.title = row.output + " <- " + row.entry;
@@ -154,6 +157,10 @@ std::optional<Picture> MakeCharacterSheet(const std::filesystem::path& indexPath
             shown.finishedStep = StepToFit(side, kMaxPictureSide);
         }
         shown.seeds = row.seeds;
+        heldPixels += static_cast<long long>(shown.texturePanel.Width()) * shown.texturePanel.Height() +
+                      static_cast<long long>(row.width) * row.height;
+        if (heldPixels > kMaxSheetPixels)
+            throw MemoryStreamFullError();
         rows.push_back(std::move(shown));
     }
 
@@ -174,6 +181,10 @@ std::optional<Picture> MakeCharacterSheet(const std::filesystem::path& indexPath
         height += rowHeight + kGap;
     }
 
+    // A table of thousands of rows would ask for gigabytes: the memory text
+    // then, before the pictures are made or the sheet allocated.
+    if (static_cast<long long>(width) * height > kMaxSheetPixels)
+        throw MemoryStreamFullError();
     Picture sheet(PixelFormat::Bgr24, width, height);
     FillRect(sheet, Rect{0, 0, width, height}, kBackground);
     int top = kMargin;

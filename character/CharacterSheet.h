@@ -25,7 +25,7 @@ inline constexpr Rgb kMissingText{255, 128, 0};
 // whose entry the archive lacks gets a note instead. Large textures and
 // pictures are shown reduced by a whole factor. Reads the archive like the
 // run (the last record of a name counts); nothing when the index is not a
-// pack archive.
+// pack archive. A sheet of more than 64 Mi pixels raises the memory error.
 std::optional<Picture> MakeCharacterSheet(const std::filesystem::path& indexPath,
                                           const std::filesystem::path& dataPath, const CharacterTable& table);
 
