@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "archive/PackArchive.h"
@@ -11,23 +13,18 @@
 #include "base/Utf8Path.h"
 #include "character/NadFile.h"
 #include "character/NadHeader.h"
-#include "character/WantedEntry.h"
+#include "character/RowPicture.h"
 #include "imaging/BmpReader.h"
 #include "imaging/BmpWriter.h"
-#include "imaging/PictureOps.h"
-#include "imaging/ShellThumbnail.h"
 
 namespace pomvella {
 namespace {
 
-constexpr std::uint32_t kThumbnailFlags = kThumbnailNoBorder | kThumbnailQuality;  // 768
+// The paths a turn has written (or must leave alone).
+using FileSet = std::set<std::filesystem::path>;
 
-// The files of one wanted entry's turn: the crop beside the executable, then
-// the output in the character folder.
-struct EntryFiles {
-    bool crop = false;
-    bool output = false;
-};
+// The rows of one entry name, in table order: one turn makes them all.
+using EntryRows = std::vector<const TableRow*>;
 
 // The checks of one turn that come before its first write: the texture's
 // read errors and the picture's load errors. Reads the headers only.
@@ -38,44 +35,41 @@ void CheckWantedEntry(const CharacterJob& job, InputFile& dataStream, const Pack
     InspectBmp(texture);
 }
 
-// One wanted entry's turn: texture, crop, scale, fills, output. The entry is
-// read straight from the data file and the crop scaled as made in memory,
-// so the turn depends on nothing but its own record; the crop file is
-// written for those who look at it. Files in skip are left as they are;
-// written records what has been written.
-void ProcessWantedEntry(const CharacterJob& job, InputFile& dataStream, const PackEntry& record,
-                        const WantedEntry& wanted, EntryFiles skip, EntryFiles& written)
+// One row of a turn: texture, crop, scale, fills, output. The entry is read
+// straight from the data file and the crop scaled as made in memory, so the
+// turn depends on nothing but its own record; the crop file is written for
+// those who look at it (the entry's last row's crop is what stays). Files in
+// skip are left as they are; written records what has been written.
+void MakeRow(const CharacterJob& job, InputFile& dataStream, const PackEntry& record, const TableRow& row,
+             const FileSet& skip, FileSet& written)
 {
     const std::filesystem::path texturePath = TextureFilePath(job.textureFolder, record.name);
-    Picture crop(PixelFormat::Bgr24, wanted.cropWidth, wanted.cropHeight);
+    Picture crop;
     {
         TextureBmpSource texture(dataStream, record);
-        const Picture source = DecodeBmp(texture);
-        CopyRect(source, wanted.sourceRect, crop, Rect{0, 0, wanted.cropWidth, wanted.cropHeight});
+        crop = CropPicture(DecodeBmp(texture), row);
     }
-    if (!skip.crop)
+    if (!skip.contains(texturePath))
         SaveBmp24(crop, texturePath);
-    written.crop = true;
+    written.insert(texturePath);
 
-    // A freshly sized picture is white: if scaling fails, the white picture
-    // goes on through the fills and is saved all the same.
-    Picture scaled(PixelFormat::Bgr24, wanted.scaledWidth, wanted.scaledHeight);
-    FillRect(scaled, Rect{0, 0, wanted.scaledWidth, wanted.scaledHeight}, kWhite);
-    GetShellThumbnail(crop, scaled, kThumbnailFlags);
+    const Picture scaled = FinishedPicture(crop, row);
 
-    for (const Point& seed : wanted.seeds)
-        FloodFill(scaled, seed.x, seed.y, kLime);
-    if (wanted.extraFill)
-        FillRect(scaled, *wanted.extraFill, kLime);
-
-    if (!skip.output) {
-        const std::filesystem::path outputPath = job.outputDir / PathFromUtf8(wanted.outputName);
-        if (wanted.isNadPicture)
+    const std::filesystem::path outputPath = job.outputDir / PathFromUtf8(row.output);
+    if (!skip.contains(outputPath)) {
+        if (row.IsNadPicture())
             WriteNadFile(scaled, kNadHeaderTemplate, kNadTrailerTemplate, outputPath);
         else
             SaveBmp24(scaled, outputPath);
     }
-    written.output = true;
+    written.insert(outputPath);
+}
+
+void ProcessWantedEntry(const CharacterJob& job, InputFile& dataStream, const PackEntry& record,
+                        const EntryRows& rows, const FileSet& skip, FileSet& written)
+{
+    for (const TableRow* row : rows)
+        MakeRow(job, dataStream, record, *row, skip, written);
 }
 
 // Records whose files a later record of the same name replaces are only
@@ -91,23 +85,23 @@ public:
     {
     }
 
-    void HoldBack(const WantedEntry& wanted, std::size_t index) { held_[&wanted] = index; }
-    void Replaced(const WantedEntry& wanted) { held_.erase(&wanted); }
+    void HoldBack(const EntryRows& rows, std::size_t index) { held_[&rows] = index; }
+    void Replaced(const EntryRows& rows) { held_.erase(&rows); }
 
     // The run stops: the files of the failing entry (failing, with what it had
     // written) are kept, everything else held back is written in directory
     // order. A write failing now changes nothing about the error reported.
-    void WriteBeforeStopping(const WantedEntry* failing, EntryFiles failingWrote)
+    void WriteBeforeStopping(const EntryRows* failing, const FileSet& failingWrote)
     {
-        std::vector<std::pair<std::size_t, const WantedEntry*>> order;
-        for (const auto& [wanted, index] : held_)
-            order.emplace_back(index, wanted);
+        std::vector<std::pair<std::size_t, const EntryRows*>> order;
+        for (const auto& [rows, index] : held_)
+            order.emplace_back(index, rows);
         std::sort(order.begin(), order.end());
-        for (const auto& [index, wanted] : order) {
-            const EntryFiles skip = wanted == failing ? failingWrote : EntryFiles{};
-            EntryFiles ignored;
+        for (const auto& [index, rows] : order) {
+            const FileSet skip = rows == failing ? failingWrote : FileSet{};
+            FileSet ignored;
             try {
-                ProcessWantedEntry(job_, dataStream_, records_[index], *wanted, skip, ignored);
+                ProcessWantedEntry(job_, dataStream_, records_[index], *rows, skip, ignored);
             } catch (...) {
                 break;
             }
@@ -119,7 +113,7 @@ private:
     const CharacterJob& job_;
     InputFile& dataStream_;
     const std::vector<PackEntry>& records_;
-    std::map<const WantedEntry*, std::size_t> held_;
+    std::map<const EntryRows*, std::size_t> held_;
 };
 
 }  // namespace
@@ -130,7 +124,7 @@ int BuildCharacterFiles(const CharacterJob& job)
     if (!archive)
         return kBuildNotPackArchive;
 
-    // Every record is read, also after all four names have been seen: a later
+    // Every record is read, also after every entry has been seen: a later
     // record of the same name replaces the earlier one's files. An index that
     // ends early stops the run at the first missing record, once the records
     // before it have had their turn.
@@ -146,29 +140,37 @@ int BuildCharacterFiles(const CharacterJob& job)
             break;
         }
     }
-    std::map<const WantedEntry*, std::size_t> lastRecordOf;
+    // Each entry name's rows, in table order; the rows of a name are one turn.
+    std::map<std::string, EntryRows, std::less<>> rowsOf;
+    for (const TableRow& row : job.table.rows)
+        rowsOf[row.entry].push_back(&row);
+    auto rowsFor = [&rowsOf](const std::string& name) -> const EntryRows* {
+        const auto found = rowsOf.find(name);
+        return found == rowsOf.end() ? nullptr : &found->second;
+    };
+    std::map<const EntryRows*, std::size_t> lastRecordOf;
     for (std::size_t index = 0; index < records.size(); ++index) {
-        if (const WantedEntry* wanted = FindWantedEntry(records[index].name))
-            lastRecordOf[wanted] = index;
+        if (const EntryRows* rows = rowsFor(records[index].name))
+            lastRecordOf[rows] = index;
     }
 
     InputFile& dataStream = archive->DataStream();
     HeldBackRecords heldBack(job, dataStream, records);
     for (std::size_t index = 0; index < records.size(); ++index) {
-        const WantedEntry* wanted = FindWantedEntry(records[index].name);
-        if (wanted == nullptr)
+        const EntryRows* rows = rowsFor(records[index].name);
+        if (rows == nullptr)
             continue;
-        EntryFiles written;
+        FileSet written;
         try {
-            if (lastRecordOf[wanted] != index) {
+            if (lastRecordOf[rows] != index) {
                 CheckWantedEntry(job, dataStream, records[index]);
-                heldBack.HoldBack(*wanted, index);
+                heldBack.HoldBack(*rows, index);
                 continue;
             }
-            ProcessWantedEntry(job, dataStream, records[index], *wanted, EntryFiles{}, written);
-            heldBack.Replaced(*wanted);
+            ProcessWantedEntry(job, dataStream, records[index], *rows, FileSet{}, written);
+            heldBack.Replaced(*rows);
         } catch (...) {
-            heldBack.WriteBeforeStopping(wanted, written);
+            heldBack.WriteBeforeStopping(rows, written);
             throw;
         }
     }

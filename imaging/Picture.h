@@ -32,6 +32,7 @@ struct Rect {
     int bottom = 0;
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
+    friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 // A picture in memory: rows top to bottom, each exactly width × bytes-per-pixel

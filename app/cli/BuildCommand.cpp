@@ -1,6 +1,7 @@
-// pomvella-cli build INDEX HOST [--yes] [--launch]: the run button without a
-// window. The same checks in the same order, the same messages (on standard
-// error), the confirmation read from standard input.
+// pomvella-cli build INDEX HOST [--yes] [--launch] [--table FILE]: the run
+// button without a window. The same checks in the same order, the same
+// messages (on standard error), the confirmation read from standard input.
+// A table is read and checked before anything else.
 #include <algorithm>
 #include <cctype>
 #include <istream>
@@ -10,9 +11,12 @@
 #include "app/cli/Command.h"
 #include "app/run/HostLauncher.h"
 #include "app/run/RunCommand.h"
+#include "app/run/WindowTable.h"
 #include "base/CropFileFolder.h"
 #include "base/Platform.h"
+#include "base/Utf8Path.h"
 #include "character/BuildCharacterFiles.h"
+#include "character/CharacterTable.h"
 
 namespace pomvella::cli {
 namespace {
@@ -113,8 +117,12 @@ int RunBuildWithoutWindow(const Invocation& invocation)
     std::vector<std::string> paths;
     bool assumeYes = false;
     bool launch = false;
-    for (const std::string& argument : invocation.arguments) {
-        if (argument == "--yes")
+    std::optional<std::string> tableFile;
+    for (std::size_t i = 0; i < invocation.arguments.size(); ++i) {
+        const std::string& argument = invocation.arguments[i];
+        if (argument == "--table" && i + 1 < invocation.arguments.size() && !tableFile)
+            tableFile = invocation.arguments[++i];
+        else if (argument == "--yes")
             assumeYes = true;
         else if (argument == "--launch")
             launch = true;
@@ -126,9 +134,12 @@ int RunBuildWithoutWindow(const Invocation& invocation)
     if (paths.size() != 2)
         return UsageError(invocation);
 
+    const Converter convert =
+        tableFile ? ConverterFor(LoadCharacterTable(PathFromUtf8(*tableFile))) : Converter(&BuildCharacterFiles);
+
     TerminalDialogs dialogs(invocation, assumeYes, launch);
     RunState state;
-    RunBuildCommand(RunRequest{paths[0], paths[1], &BuildCharacterFiles, CropFileFolder()}, state, dialogs);
+    RunBuildCommand(RunRequest{paths[0], paths[1], convert, CropFileFolder()}, state, dialogs);
     return dialogs.Status();
 }
 

@@ -8,12 +8,15 @@ int RunListCommand(const Invocation& invocation);
 int RunExtractCommand(const Invocation& invocation);
 int RunScaleCommand(const Invocation& invocation);
 int RunQuantizeCommand(const Invocation& invocation);
+int RunTableCommand(const Invocation& invocation);
+int RunSheetCommand(const Invocation& invocation);
 
 const std::vector<Command>& Commands()
 {
     static const std::vector<Command> commands = {
-        {"build", "build INDEX HOST [--yes] [--launch]",
-         "the run button without a window: check, confirm, write the character set into B beside HOST",
+        {"build", "build INDEX HOST [--yes] [--launch] [--table FILE]",
+         "the run button without a window: check, confirm, write the character set into B beside HOST; "
+         "with --table, the pictures of the character table FILE instead of the built-in ones",
          &RunBuildWithoutWindow},
         {"list", "list INDEX", "print the directory records of a pack index: i, name, offset, size",
          &RunListCommand},
@@ -23,6 +26,12 @@ const std::vector<Command>& Commands()
          &RunScaleCommand},
         {"quantize", "quantize IN OUT [--colors N]",
          "reduce a 24-bit BMP file to an 8-bit BMP file of at most N colours (default 256)", &RunQuantizeCommand},
+        {"table", "table", "print the built-in character table in the form of a table file (TOML)",
+         &RunTableCommand},
+        {"sheet", "sheet INDEX OUT [--table FILE]",
+         "draw a 24-bit BMP file that shows, for each picture of the table (default: the built-in one), the "
+         "texture with the crop outlined and the finished picture at 2x with its seeds marked",
+         &RunSheetCommand},
     };
     return commands;
 }

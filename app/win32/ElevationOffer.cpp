@@ -28,12 +28,15 @@ bool IsElevated()
 
 // Starts this program again with "runas", asking it to fill its two boxes
 // and press the run button. Declining the consent prompt is not an error.
-void RestartElevated(HWND owner, const std::string& indexText, const std::string& hostText)
+void RestartElevated(HWND owner, const std::string& indexText, const std::string& hostText,
+                     const std::filesystem::path& tableFile)
 {
     const std::wstring program = platform::ExecutablePath().wstring();
-    const std::wstring parameters = std::wstring(kElevatedRunSwitch) + L" " +
-                                    platform::QuotedArgument(platform::WideFromUtf8(indexText)) + L" " +
-                                    platform::QuotedArgument(platform::WideFromUtf8(hostText));
+    std::wstring parameters = std::wstring(kElevatedRunSwitch) + L" " +
+                              platform::QuotedArgument(platform::WideFromUtf8(indexText)) + L" " +
+                              platform::QuotedArgument(platform::WideFromUtf8(hostText));
+    if (!tableFile.empty())
+        parameters += L" " + platform::QuotedArgument(std::filesystem::absolute(tableFile).wstring());
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof(info);
     info.fMask = SEE_MASK_NOASYNC;
@@ -48,7 +51,7 @@ void RestartElevated(HWND owner, const std::string& indexText, const std::string
 }  // namespace
 
 void OfferElevatedRun(HWND owner, const std::filesystem::path& characterFolder, const std::string& indexText,
-                      const std::string& hostText)
+                      const std::string& hostText, const std::filesystem::path& tableFile)
 {
     // No folder yet: the run failed before it knew where to write.
     if (characterFolder.empty() || IsElevated() || !ShouldOfferElevation(characterFolder))
@@ -56,20 +59,25 @@ void OfferElevatedRun(HWND owner, const std::filesystem::path& characterFolder, 
     const int answer = MessageBoxW(owner, platform::WideFromUtf8(kElevationOfferText).c_str(),
                                    platform::WideFromUtf8(kRunCaption).c_str(), MB_OKCANCEL | MB_ICONWARNING);
     if (answer == IDOK)
-        RestartElevated(owner, indexText, hostText);
+        RestartElevated(owner, indexText, hostText, tableFile);
 }
 
-std::optional<ElevatedRun> ElevatedRunFromCommandLine()
+ProgramArguments ProgramArgumentsFromCommandLine()
 {
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     if (arguments == nullptr)
-        return std::nullopt;
-    std::optional<ElevatedRun> run;
-    if (count == 4 && std::wstring_view(arguments[1]) == kElevatedRunSwitch)
-        run = ElevatedRun{arguments[2], arguments[3]};
+        return {};
+    ProgramArguments parsed;
+    if ((count == 4 || count == 5) && std::wstring_view(arguments[1]) == kElevatedRunSwitch) {
+        parsed.run = ElevatedRun{arguments[2], arguments[3]};
+        if (count == 5)
+            parsed.tableFile = std::filesystem::path(arguments[4]);
+    } else if (count >= 2) {
+        parsed.tableFile = std::filesystem::path(arguments[1]);
+    }
     LocalFree(arguments);
-    return run;
+    return parsed;
 }
 
 }  // namespace pomvella::win32

@@ -20,15 +20,24 @@ inline constexpr char kElevationOfferText[] =
 // and characterFolder cannot be created or written for lack of rights (the
 // decision of app/run/Elevation.h), asks whether to run again as
 // administrator and, on OK, starts this program again with "runas", handing
-// it indexText and hostText. Any other failure makes no offer.
+// it indexText, hostText and the table file (when there is one). Any other
+// failure makes no offer.
 void OfferElevatedRun(HWND owner, const std::filesystem::path& characterFolder, const std::string& indexText,
-                      const std::string& hostText);
+                      const std::string& hostText, const std::filesystem::path& tableFile);
 
 // The two texts that an elevated restart was given on its command line.
 struct ElevatedRun {
     std::wstring indexText;
     std::wstring hostText;
 };
-std::optional<ElevatedRun> ElevatedRunFromCommandLine();
+
+// What the command line asks for: "pomvella.exe [TABLE]" (a file dropped on
+// the program in Explorer), or "pomvella.exe --elevated-run INDEX HOST
+// [TABLE]" from OfferElevatedRun.
+struct ProgramArguments {
+    std::optional<std::filesystem::path> tableFile;
+    std::optional<ElevatedRun> run;
+};
+ProgramArguments ProgramArgumentsFromCommandLine();
 
 }  // namespace pomvella::win32

@@ -259,7 +259,7 @@ void TForm1::btExecClick()
     OutputDir = std::move(state.OutputDir);
     if (run.failure) {
         dialogs_->ShowErrorBox(ErrorBoxText(*run.failure));
-        OfferElevatedRun(window_, OutputDir, indexText, hostText);
+        OfferElevatedRun(window_, OutputDir, indexText, hostText, TableFile);
         return;
     }
     if (run.outcome == RunOutcome::Closed)

@@ -50,6 +50,9 @@ public:
     std::string IndexPath;
     std::filesystem::path DataPath;
     std::filesystem::path OutputDir;
+    // The character table the program was started with (empty: the built-in
+    // one); an elevated restart is handed it again.
+    std::filesystem::path TableFile;
 
     void btSrcClick();
     void btDstClick();

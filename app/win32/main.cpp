@@ -1,12 +1,15 @@
-// pomvella.exe: the window program on Windows. It reads no arguments of its
-// own; only an elevated restart of a run hands it the two paths.
+// pomvella.exe [TABLE]: the window program on Windows. Its one argument is a
+// character table file (a file dropped on the program in Explorer); an
+// elevated restart of a run also hands it the two paths.
 #include <exception>
+#include <optional>
 
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
 
 #include "app/win32/ElevationOffer.h"
+#include "app/run/WindowTable.h"
 #include "app/win32/TForm1.h"
 #include "app/form/ApplicationTitle.h"
 #include "base/Error.h"
@@ -41,10 +44,22 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     try {
-        pomvella::win32::TForm1 Form1(instance, &pomvella::BuildCharacterFiles);
+        const auto arguments = pomvella::win32::ProgramArgumentsFromCommandLine();
+        // A table that does not load ends the program in the error box below.
+        std::optional<pomvella::WindowTable> table;
+        if (arguments.tableFile)
+            table = pomvella::LoadWindowTable(*arguments.tableFile);
+        pomvella::win32::TForm1 Form1(
+            instance, table ? pomvella::ConverterFor(table->table) : pomvella::Converter(&pomvella::BuildCharacterFiles));
+        if (table) {
+            Form1.TableFile = table->file;
+            SetWindowTextW(Form1.Handle(),
+                           pomvella::platform::WideFromUtf8(pomvella::TitleWithTable(pomvella::kApplicationTitle, *table))
+                               .c_str());
+        }
         Form1.Show(showCommand);
-        if (const auto run = pomvella::win32::ElevatedRunFromCommandLine())
-            Form1.RunWith(run->indexText, run->hostText);
+        if (arguments.run)
+            Form1.RunWith(arguments.run->indexText, arguments.run->hostText);
         return RunMessageLoop(Form1);
     } catch (const std::exception& error) {
         using pomvella::platform::WideFromUtf8;

@@ -1,17 +1,23 @@
-// pomvella: the window program. It reads no arguments; Qt's own options are
-// Qt's business.
+// pomvella [TABLE]: the window program. Its one argument is a character
+// table file; Qt's own options are Qt's business.
 #include <QApplication>
 #include <QTranslator>
 
 #include "app/window/ApplicationSetup.h"
+#include "app/window/MessageBoxDialogs.h"
 #include "app/window/TForm1.h"
-#include "character/BuildCharacterFiles.h"
+#include "app/window/WindowStart.h"
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     const std::unique_ptr<QTranslator> translator = pomvella::SetUpApplication(application);
-    pomvella::TForm1 Form1(&pomvella::BuildCharacterFiles);
+    pomvella::MessageBoxDialogs startDialogs(nullptr);
+    const auto start = pomvella::StartFromArguments(QApplication::arguments(), startDialogs);
+    if (!start)
+        return 1;
+    pomvella::TForm1 Form1(start->convert);
+    Form1.setWindowTitle(start->title);
     Form1.show();
     return QApplication::exec();
 }

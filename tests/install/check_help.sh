@@ -29,10 +29,14 @@ else
   echo "note: man is not installed; the page's text is checked unformatted"
 fi
 
-commands=$(printf '%s\n' "$help" | sed -n '/^commands:$/,/^$/s/^  \([a-z][a-z]*\) .*/\1/p')
-[ "$(echo $commands)" = "build list extract scale quantize" ] || fail "the help lists the commands: $(echo $commands)"
+commands=$(printf '%s\n' "$help" | sed -n '/^commands:$/,/^$/s/^  \([a-z][a-z]*\)\( .*\)\{0,1\}$/\1/p')
+[ "$(echo $commands)" = "build list extract scale quantize table sheet" ] ||
+  fail "the help lists the commands: $(echo $commands)"
 for command in $commands; do
-  usage=$("$cli" "$command" 2>&1 >"$work/usage.out" || true)
+  # Wrong use: no arguments, or one for table, which takes none.
+  extra=()
+  [ "$command" != table ] || extra=(extra)
+  usage=$("$cli" "$command" "${extra[@]}" 2>&1 >"$work/usage.out" || true)
   usage=${usage#usage: pomvella-cli }
   printf '%s\n' "$help" | grep -qxF "  $usage" || fail "the help lacks '$usage'"
   printf '%s\n' "$page" | grep -qF "$usage" || fail "the manual page lacks '$usage'"

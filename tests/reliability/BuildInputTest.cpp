@@ -31,7 +31,7 @@ const std::string kHostMissing = "Ruvelle実行ファイルが見つかりませ
 const std::string kNotPack = "ToHeart2ファイルではありませんでした　　\n";
 const std::string kConfirm = "実行しますか？\r\n\r\n（実行前にRuvelleが実行中なら終了してください）　　\n[y/N] ";
 const std::string kReadError = "ｽﾄﾘｰﾑからの読み込みｴﾗｰ.\n";
-const std::string kUsage = "usage: pomvella-cli build INDEX HOST [--yes] [--launch]\n";
+const std::string kUsage = "usage: pomvella-cli build INDEX HOST [--yes] [--launch] [--table FILE]\n";
 
 class BuildInputTest : public ::testing::TestWithParam<BuildInputCase> {
 protected:

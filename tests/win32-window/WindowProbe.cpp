@@ -3,7 +3,8 @@
 //   form  the window's title, client size, frame style, focused control and
 //         each control's id, place in the client area and text
 //   copy TEXT  puts TEXT on the clipboard
-//   box   the message box or file dialog that the window owns: caption,
+//   box   the message box or file dialog that the window owns (with no
+//         window, a box that has no owner): caption,
 //         text, buttons with the screen centre of each, the text of each edit
 //         and combo box ("field" and its id), or "none"
 // Output is UTF-8, one "key=value" per line.
@@ -159,8 +160,11 @@ int wmain(int argc, wchar_t** argv)
         return CopyToClipboard(argv[2]);
     HWND form = FindForm();
     if (form == nullptr) {
+        // A box shown before any window (a table that does not load) has no owner.
+        if (mode == L"box")
+            return ReportBox(nullptr);
         Line("form", "none");
-        return mode == L"form" || mode == L"box" ? 0 : 2;
+        return mode == L"form" ? 0 : 2;
     }
     if (mode == L"form")
         return ReportForm(form);

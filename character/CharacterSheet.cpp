@@ -1,0 +1,224 @@
+#include "character/CharacterSheet.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/PackArchive.h"
+#include "archive/TextureBmp.h"
+#include "base/Error.h"
+#include "character/RowPicture.h"
+#include "imaging/BmpReader.h"
+#include "imaging/PictureOps.h"
+#include "imaging/TinyFont.h"
+
+namespace pomvella {
+namespace {
+
+using namespace sheet_colours;
+
+constexpr int kMargin = 8;
+constexpr int kGap = 16;          // between the texture and the finished picture
+constexpr int kTextScale = 2;     // labels at twice the font's size
+constexpr int kLineHeight = kTinyFontLineHeight * kTextScale + 4;
+constexpr int kMaxTextureSide = 640;  // larger textures are shown reduced
+constexpr int kMaxPictureSide = 1024;  // the same for finished pictures at 2x
+constexpr int kSeedArm = 5;
+constexpr long long kMaxSheetPixels = 64ll * 1024 * 1024;  // 192 MiB; the built-in table needs 2 Mi
+
+// One row as drawn: its two label lines and, when the archive holds its
+// entry, the texture panel (the texture and the crop) and the finished
+// picture, each already reduced for showing.
+struct SheetRow {
+    std::string title;
+    std::string detail;
+    bool missing = true;
+    Picture texturePanel;
+    Picture finished;     // at its own size; drawn enlarged by finishedZoom or reduced by finishedStep
+    int finishedZoom = 2;
+    int finishedStep = 1;
+    std::vector<Point> seeds;
+};
+
+// A texture pixel as it is shown: an index past the palette reads as black.
+Rgb ColourAt(const Picture& texture, int x, int y)
+{
+    if (texture.Format() == PixelFormat::Bgr24)
+        return texture.PixelAt(x, y);
+    const std::uint8_t index = texture.Row(y)[static_cast<std::size_t>(x)];
+    const std::vector<Rgb>& palette = texture.Palette();
+    return index < palette.size() ? palette[index] : kBlack;
+}
+
+int StepToFit(long long side, int limit) { return static_cast<int>(std::max<long long>(1, (side + limit - 1) / limit)); }
+
+// The texture and the crop rectangle in one panel: the region that holds
+// both, reduced by a whole step; the rectangle outlined one pixel outside
+// the crop, so that the crop's own pixels stay visible.
+Picture TexturePanel(const Picture& texture, const Rect& crop)
+{
+    const long long left = std::min(0, crop.left - 1);
+    const long long top = std::min(0, crop.top - 1);
+    const long long right = std::max(texture.Width(), crop.right + 1);
+    const long long bottom = std::max(texture.Height(), crop.bottom + 1);
+    const int step = StepToFit(std::max(right - left, bottom - top), kMaxTextureSide);
+    const int width = static_cast<int>((right - left + step - 1) / step);
+    const int height = static_cast<int>((bottom - top + step - 1) / step);
+    Picture panel(PixelFormat::Bgr24, width, height);
+    auto inOutline = [&crop](long long x, long long y, int reach) {
+        const bool inX = x >= crop.left - reach && x < crop.right + reach;
+        const bool inY = y >= crop.top - reach && y < crop.bottom + reach;
+        return inX && inY && !(x >= crop.left && x < crop.right && y >= crop.top && y < crop.bottom);
+    };
+    for (int py = 0; py < height; ++py) {
+        for (int px = 0; px < width; ++px) {
+            const long long x = left + static_cast<long long>(px) * step;
+            const long long y = top + static_cast<long long>(py) * step;
+            Rgb colour = kOutsideTexture;
+            if (x >= 0 && y >= 0 && x < texture.Width() && y < texture.Height())
+                colour = ColourAt(texture, static_cast<int>(x), static_cast<int>(y));
+            // At a reduced size the outline is as wide as one step, so it stays visible.
+            if (inOutline(x, y, step))
+                colour = kCropOutline;
+            panel.SetPixel(px, py, colour);
+        }
+    }
+    return panel;
+}
+
+std::string RectText(const Rect& rect)
+{
+    return std::to_string(rect.left) + "," + std::to_string(rect.top) + "," + std::to_string(rect.right) + "," +
+           std::to_string(rect.bottom);
+}
+
+// A cross of one-pixel arms in the seed colour, edged in black so that
+// it shows on lime and on the picture alike; (cx, cy) is its centre pixel.
+void DrawCross(Picture& sheet, int cx, int cy)
+{
+    auto put = [&sheet](int x, int y, Rgb colour) {
+        if (x >= 0 && y >= 0 && x < sheet.Width() && y < sheet.Height())
+            sheet.SetPixel(x, y, colour);
+    };
+    for (int d = -kSeedArm - 1; d <= kSeedArm + 1; ++d) {
+        for (int side = -1; side <= 1; ++side) {
+            put(cx + d, cy + side, kBlack);
+            put(cx + side, cy + d, kBlack);
+        }
+    }
+    for (int d = -kSeedArm; d <= kSeedArm; ++d) {
+        put(cx + d, cy, kSeedMark);
+        put(cx, cy + d, kSeedMark);
+    }
+}
+
+}  // namespace
+
+std::optional<Picture> MakeCharacterSheet(const std::filesystem::path& indexPath,
+                                          const std::filesystem::path& dataPath, const CharacterTable& table)
+{
+    const std::unique_ptr<PackArchive> archive = PackArchive::OpenPackArchive(indexPath, dataPath);
+    if (!archive)
+        return std::nullopt;
+    std::map<std::string, PackEntry, std::less<>> lastRecord;
+    for (int i = 1; i <= archive->EntryCount(); ++i) {
+        PackEntry record = archive->ReadPackEntry(i);
+        lastRecord[record.name] = std::move(record);
+    }
+
+    std::vector<SheetRow> rows;
+    long long heldPixels = 0;
+    for (const TableRow& row : table.rows) {
+        SheetRow shown;
+        shown.title = row.output + " <- " + row.entry;
+        const auto found = lastRecord.find(row.entry);
+        if (found == lastRecord.end()) {
+            shown.detail = "missing: the archive has no entry " + row.entry;
+            rows.push_back(std::move(shown));
+            continue;
+        }
+        shown.missing = false;
+        shown.detail = "crop " + RectText(row.crop) + "  size " + std::to_string(row.width) + "x" +
+                       std::to_string(row.height) + "  seeds " + std::to_string(row.seeds.size()) +
+                       (row.fill ? "  fill " + RectText(*row.fill) : std::string());
+        Picture crop;
+        {
+            TextureBmpSource source(archive->DataStream(), found->second);
+            const Picture texture = DecodeBmp(source);
+            shown.texturePanel = TexturePanel(texture, row.crop);
+            crop = CropPicture(texture, row);
+        }
+        shown.finished = FinishedPicture(crop, row);
+        const int side = std::max(row.width, row.height);
+        if (2 * side > kMaxPictureSide) {
+            shown.finishedZoom = 1;
+            shown.finishedStep = StepToFit(side, kMaxPictureSide);
+        }
+        shown.seeds = row.seeds;
+        heldPixels += static_cast<long long>(shown.texturePanel.Width()) * shown.texturePanel.Height() +
+                      static_cast<long long>(row.width) * row.height;
+        if (heldPixels > kMaxSheetPixels)
+            throw MemoryStreamFullError();
+        rows.push_back(std::move(shown));
+    }
+
+    // Sizes first, then one picture.
+    auto finishedSide = [](const SheetRow& row, int side) {
+        return side * row.finishedZoom / row.finishedStep + (side * row.finishedZoom % row.finishedStep != 0);
+    };
+    int width = 2 * kMargin;
+    int height = kMargin;
+    for (const SheetRow& row : rows) {
+        int rowWidth = std::max(TinyTextWidth(row.title, kTextScale), TinyTextWidth(row.detail, kTextScale));
+        int rowHeight = 2 * kLineHeight;
+        if (!row.missing) {
+            rowWidth = std::max(rowWidth, row.texturePanel.Width() + kGap + finishedSide(row, row.finished.Width()));
+            rowHeight += std::max(row.texturePanel.Height(), finishedSide(row, row.finished.Height()));
+        }
+        width = std::max(width, rowWidth + 2 * kMargin);
+        height += rowHeight + kGap;
+    }
+
+    // A table of thousands of rows would ask for gigabytes: the memory text
+    // then, before the pictures are made or the sheet allocated.
+    if (static_cast<long long>(width) * height > kMaxSheetPixels)
+        throw MemoryStreamFullError();
+    Picture sheet(PixelFormat::Bgr24, width, height);
+    FillRect(sheet, Rect{0, 0, width, height}, kBackground);
+    int top = kMargin;
+    for (const SheetRow& row : rows) {
+        DrawTinyText(sheet, kMargin, top, row.title, kText, kTextScale);
+        DrawTinyText(sheet, kMargin, top + kLineHeight, row.detail, row.missing ? kMissingText : kText, kTextScale);
+        top += 2 * kLineHeight;
+        if (row.missing) {
+            top += kGap;
+            continue;
+        }
+        const Picture& panel = row.texturePanel;
+        CopyRect(panel, Rect{0, 0, panel.Width(), panel.Height()}, sheet,
+                 Rect{kMargin, top, kMargin + panel.Width(), top + panel.Height()});
+        const int left = kMargin + panel.Width() + kGap;
+        const int shownWidth = finishedSide(row, row.finished.Width());
+        const int shownHeight = finishedSide(row, row.finished.Height());
+        for (int y = 0; y < shownHeight; ++y) {
+            for (int x = 0; x < shownWidth; ++x) {
+                const int sx = x * row.finishedStep / row.finishedZoom;
+                const int sy = y * row.finishedStep / row.finishedZoom;
+                sheet.SetPixel(left + x, top + y, row.finished.PixelAt(sx, sy));
+            }
+        }
+        for (std::size_t i = 0; i < row.seeds.size(); ++i) {
+            // The centre of the seed's pixel as shown.
+            const int cx = left + (row.seeds[i].x * row.finishedZoom + row.finishedZoom / 2) / row.finishedStep;
+            const int cy = top + (row.seeds[i].y * row.finishedZoom + row.finishedZoom / 2) / row.finishedStep;
+            DrawCross(sheet, cx, cy);
+            DrawTinyText(sheet, cx + kSeedArm + 3, cy + 2, std::to_string(i + 1), kSeedMark);
+        }
+        top += std::max(panel.Height(), shownHeight) + kGap;
+    }
+    return sheet;
+}
+
+}  // namespace pomvella
