@@ -124,7 +124,9 @@ private:
 
 }  // namespace
 
-int BuildCharacterFiles(const CharacterJob& job)
+int BuildCharacterFiles(const CharacterJob& job) { return BuildCharacterFilesFor(job, WantedEntries()); }
+
+int BuildCharacterFilesFor(const CharacterJob& job, std::span<const WantedEntry> wantedEntries)
 {
     const std::unique_ptr<PackArchive> archive = PackArchive::OpenPackArchive(job.indexPath, job.dataPath);
     if (!archive)
@@ -148,14 +150,14 @@ int BuildCharacterFiles(const CharacterJob& job)
     }
     std::map<const WantedEntry*, std::size_t> lastRecordOf;
     for (std::size_t index = 0; index < records.size(); ++index) {
-        if (const WantedEntry* wanted = FindWantedEntry(records[index].name))
+        if (const WantedEntry* wanted = FindWantedEntry(wantedEntries, records[index].name))
             lastRecordOf[wanted] = index;
     }
 
     InputFile& dataStream = archive->DataStream();
     HeldBackRecords heldBack(job, dataStream, records);
     for (std::size_t index = 0; index < records.size(); ++index) {
-        const WantedEntry* wanted = FindWantedEntry(records[index].name);
+        const WantedEntry* wanted = FindWantedEntry(wantedEntries, records[index].name);
         if (wanted == nullptr)
             continue;
         EntryFiles written;

@@ -25,13 +25,15 @@ const std::array<WantedEntry, 4> kWantedEntries{{
 
 std::span<const WantedEntry> WantedEntries() { return kWantedEntries; }
 
-const WantedEntry* FindWantedEntry(std::string_view name)
+const WantedEntry* FindWantedEntry(std::span<const WantedEntry> entries, std::string_view name)
 {
-    for (const WantedEntry& entry : kWantedEntries) {
+    for (const WantedEntry& entry : entries) {
         if (entry.entryName == name)
             return &entry;
     }
     return nullptr;
 }
+
+const WantedEntry* FindWantedEntry(std::string_view name) { return FindWantedEntry(kWantedEntries, name); }
 
 }  // namespace pomvella

@@ -33,8 +33,9 @@ struct WantedEntry {
 // The four entries the character set is made of.
 std::span<const WantedEntry> WantedEntries();
 
-// The row whose entry name equals name exactly (same bytes, letter case
-// counts, nothing trimmed), or nullptr.
+// The row of entries whose entry name equals name exactly (same bytes, letter
+// case counts, nothing trimmed), or nullptr; without entries, of WantedEntries().
+const WantedEntry* FindWantedEntry(std::span<const WantedEntry> entries, std::string_view name);
 const WantedEntry* FindWantedEntry(std::string_view name);
 
 }  // namespace pomvella
