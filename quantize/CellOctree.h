@@ -2,7 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "imaging/Picture.h"
@@ -111,8 +115,32 @@ private:
     std::vector<std::uint8_t> state_;        // State per path of depths 0..5
     std::vector<std::uint8_t> childCount_;   // children of each fork
     std::vector<std::uint32_t> bucketNext_;  // next fork in the same bucket
-    std::vector<Cell> cells_;
-    std::vector<LowSums> lowSums_;
+    // The two tables of all 2^18 cells (5 MB) from calloc: a large block comes
+    // from the system as zero pages, so a picture pays only for the pages of
+    // the cells it reaches, not for clearing all of them first.
+    template <typename T>
+    class ZeroedTable {
+        static_assert(std::is_aggregate_v<T> && std::is_trivially_copyable_v<T>,
+                      "calloc's zero bytes must be a valid T: plain counters only");
+
+    public:
+        explicit ZeroedTable(std::size_t count) : data_(static_cast<T*>(std::calloc(count, sizeof(T))))
+        {
+            if (data_ == nullptr)
+                throw std::bad_alloc();
+        }
+        T& operator[](std::size_t index) { return data_.get()[index]; }
+        const T& operator[](std::size_t index) const { return data_.get()[index]; }
+
+    private:
+        struct Free {
+            void operator()(T* data) const { std::free(data); }
+        };
+        std::unique_ptr<T, Free> data_;
+    };
+
+    ZeroedTable<Cell> cells_;
+    ZeroedTable<LowSums> lowSums_;
     // head_[k]: the first fork of bucket k, whose forks had k pixels when
     // they were put there; forks above bucketLimit_ wait in overflow_.
     std::vector<std::uint32_t> head_;
