@@ -17,6 +17,21 @@ namespace pomvella {
 class Error : public std::runtime_error {
 public:
     explicit Error(const std::string& message) : std::runtime_error(message) {}
+
+    // Which check raised the error, for tests and developers; the user never
+    // sees it, only the message. Empty when the raiser names none. A string
+    // of static storage (a literal or a constexpr constant), so copying the
+    // error never allocates.
+    std::string_view Reason() const noexcept { return reason_; }
+    Error WithReason(std::string_view reason) const
+    {
+        Error error(*this);
+        error.reason_ = reason;
+        return error;
+    }
+
+private:
+    std::string_view reason_;
 };
 
 // Paths in messages are shown as the user gave them, in UTF-8.

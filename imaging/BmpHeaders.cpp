@@ -1,8 +1,10 @@
 #include "imaging/BmpHeaders.h"
 
 #include <limits>
+#include <string_view>
 
 #include "base/BmpLayout.h"
+#include "base/Error.h"
 
 namespace pomvella {
 namespace {
@@ -18,19 +20,25 @@ struct HeaderFields {
     std::uint32_t coloursUsed = 0;
 };
 
+Error Invalid(std::string_view reason) { return InvalidBitmapError().WithReason(reason); }
+
 // Headers that are cut short are an invalid bitmap, not a read error: the
 // file is not a bitmap at all until its headers are complete.
+Error HeadersCutShort() { return Invalid(bmp_reason::kHeadersCutShort); }
+
 HeaderFields ReadFields(ByteSpan head, std::uint64_t fileSize)
 {
-    ByteReader reader(head, &InvalidBitmapError);
+    ByteReader reader(head, &HeadersCutShort);
     HeaderFields fields;
     if (reader.U8() != 'B' || reader.U8() != 'M')
-        throw InvalidBitmapError();
+        throw Invalid(bmp_reason::kNotBm);
     reader.Seek(bmp::kPixelOffsetField);  // bfSize and both reserved fields: nothing relies on them
     fields.pixelOffset = reader.U32();
     fields.infoSize = reader.U32();
-    if (fields.infoSize < bmp::kInfoHeaderSize || fileSize - bmp::kFileHeaderSize < fields.infoSize)
-        throw InvalidBitmapError();
+    if (fields.infoSize < bmp::kInfoHeaderSize)
+        throw Invalid(bmp_reason::kInfoHeaderTooSmall);
+    if (fileSize - bmp::kFileHeaderSize < fields.infoSize)
+        throw Invalid(bmp_reason::kInfoHeaderPastEnd);
     fields.width = reader.I32();
     fields.height = reader.I32();
     fields.planes = reader.U16();
@@ -43,12 +51,17 @@ HeaderFields ReadFields(ByteSpan head, std::uint64_t fileSize)
 
 void CheckSupported(const HeaderFields& fields)
 {
-    if (fields.planes != 1 || fields.compression != bmp::kNoCompression ||
-        (fields.bitCount != 8 && fields.bitCount != 24))
-        throw InvalidBitmapError();
+    if (fields.planes != 1)
+        throw Invalid(bmp_reason::kPlanes);
+    if (fields.compression != bmp::kNoCompression)
+        throw Invalid(bmp_reason::kCompressed);
+    if (fields.bitCount != 8 && fields.bitCount != 24)
+        throw Invalid(bmp_reason::kBitCount);
+    if (fields.width < 0)
+        throw Invalid(bmp_reason::kNegativeWidth);
     // INT32_MIN has no positive row count.
-    if (fields.width < 0 || fields.height == std::numeric_limits<std::int32_t>::min())
-        throw InvalidBitmapError();
+    if (fields.height == std::numeric_limits<std::int32_t>::min())
+        throw Invalid(bmp_reason::kHeightWithoutRows);
 }
 
 }  // namespace
@@ -68,15 +81,15 @@ BmpHeaders ParseBmpHeaders(ByteSpan head, std::uint64_t fileSize)
     if (fields.bitCount == 8) {
         headers.colourCount = fields.coloursUsed == 0 ? 256 : fields.coloursUsed;
         if (headers.colourCount > 256)
-            throw InvalidBitmapError();
+            throw Invalid(bmp_reason::kTooManyColours);
         const std::uint64_t tableSize = headers.colourCount * bmp::kColourEntrySize;
         if (fileSize - headers.colourTableOffset < tableSize)
-            throw InvalidBitmapError();
+            throw Invalid(bmp_reason::kColourTablePastEnd);
         tableEnd += tableSize;
     }
     // Pixel rows that start inside the headers or the colour table are a broken file.
     if (fields.pixelOffset < tableEnd)
-        throw InvalidBitmapError();
+        throw Invalid(bmp_reason::kPixelsInsideHeaders);
 
     headers.topDown = fields.height < 0;
     const std::uint64_t rows = headers.topDown ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(fields.height))
@@ -94,7 +107,7 @@ BmpHeaders ParseBmpHeaders(ByteSpan head, std::uint64_t fileSize)
     if (rows > 0 && headers.rowBytes > 0) {
         const std::uint64_t needed = headers.rowStride * (rows - 1) + headers.rowBytes;
         if (headers.pixelOffset > fileSize || fileSize - headers.pixelOffset < needed)
-            throw ReadError();
+            throw ReadError().WithReason(bmp_reason::kRowsPastEnd);
     }
     return headers;
 }

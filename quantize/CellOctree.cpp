@@ -60,13 +60,13 @@ int CellOctree::DepthOf(std::uint32_t id)
 
 CellOctree::CellOctree(std::int32_t bucketLimit)
     : bucketLimit_(std::max(bucketLimit, 1)),
-      count_(kForkSlots, 0),
+      count_(kForkSlots),
       state_(kForkSlots, kAbsent),
       childCount_(kForkSlots, 0),
-      bucketNext_(kForkSlots, kNone),
+      bucketNext_(kForkSlots),
       cells_(kCells),
       lowSums_(kCells),
-      head_(static_cast<std::size_t>(bucketLimit_) + 1, kNone),
+      head_(static_cast<std::size_t>(bucketLimit_) + 1),
       index_(kCells, 0)
 {
     state_[0] = kFork;
@@ -86,7 +86,7 @@ std::uint32_t PackedLowBits(Color color)
 
 inline void CellOctree::AddPathCounts(std::uint32_t cell, std::uint32_t count)
 {
-    std::uint32_t* counts = count_.data();
+    std::uint32_t* counts = count_.Data();
     counts[kLevelStart[5] + (cell >> 3)] += count;
     counts[kLevelStart[4] + (cell >> 6)] += count;
     counts[kLevelStart[3] + (cell >> 9)] += count;
@@ -156,7 +156,7 @@ void CellOctree::PushBucket(std::uint32_t id)
         return;
     }
     bucketNext_[id] = head_[pixels];
-    head_[pixels] = id;
+    head_[pixels] = id + 1;
 }
 
 // Finds the smallest t >= 1 for which folding the forks with at most t pixels
@@ -171,9 +171,10 @@ void CellOctree::ApplyNodeCap()
     settled_.clear();
     std::uint32_t threshold = 0;
     for (std::uint32_t bucket = 1; bucket <= static_cast<std::uint32_t>(bucketLimit_) && removed < need; ++bucket) {
-        std::uint32_t id = head_[bucket];
-        head_[bucket] = kNone;
-        while (id != kNone) {
+        std::uint32_t link = head_[bucket];
+        head_[bucket] = 0;
+        while (link != 0) {
+            const std::uint32_t id = link - 1;
             const std::uint32_t next = bucketNext_[id];
             if (count_[id] <= bucket) {
                 settled_.push_back(id);
@@ -181,7 +182,7 @@ void CellOctree::ApplyNodeCap()
             } else {
                 PushBucket(id);  // it has grown since it was put here
             }
-            id = next;
+            link = next;
         }
         threshold = bucket;
     }

@@ -2,7 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "imaging/Picture.h"
@@ -69,7 +73,6 @@ private:
     static constexpr std::array<std::uint32_t, 7> kLevelStart = {0, 1, 9, 73, 585, 4681, 37449};
     static constexpr std::uint32_t kForkSlots = kLevelStart[6];
     static constexpr std::uint32_t kCells = 1u << 18;
-    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
     // In a cell's count: the cell's path ends in a leaf.
     static constexpr std::uint32_t kCovered = 0x80000000u;
 
@@ -106,16 +109,43 @@ private:
     void Number(std::uint32_t id, int depth, std::int32_t trimmedAt, std::vector<Rgb>& palette);
     void NumberLeaf(int depth, std::uint32_t path, std::vector<Rgb>& palette);
 
+    // The tables of cells and of forks (5.6 MB) come from calloc: a large
+    // block comes from the system as zero pages, so a picture pays only for
+    // the pages of the cells and forks it reaches, not for clearing all of
+    // them first.
+    template <typename T>
+    class ZeroedTable {
+        static_assert((std::is_arithmetic_v<T> || std::is_aggregate_v<T>) && std::is_trivially_copyable_v<T>,
+                      "calloc's zero bytes must be a valid T: plain counters only");
+
+    public:
+        explicit ZeroedTable(std::size_t count) : data_(static_cast<T*>(std::calloc(count, sizeof(T))))
+        {
+            if (data_ == nullptr)
+                throw std::bad_alloc();
+        }
+        T& operator[](std::size_t index) { return data_.get()[index]; }
+        const T& operator[](std::size_t index) const { return data_.get()[index]; }
+        T* Data() { return data_.get(); }
+
+    private:
+        struct Free {
+            void operator()(T* data) const { std::free(data); }
+        };
+        std::unique_ptr<T, Free> data_;
+    };
+
     std::int32_t bucketLimit_;
-    std::vector<std::uint32_t> count_;       // pixel count per path of depths 0..5
+    ZeroedTable<std::uint32_t> count_;       // pixel count per path of depths 0..5
     std::vector<std::uint8_t> state_;        // State per path of depths 0..5
     std::vector<std::uint8_t> childCount_;   // children of each fork
-    std::vector<std::uint32_t> bucketNext_;  // next fork in the same bucket
-    std::vector<Cell> cells_;
-    std::vector<LowSums> lowSums_;
-    // head_[k]: the first fork of bucket k, whose forks had k pixels when
-    // they were put there; forks above bucketLimit_ wait in overflow_.
-    std::vector<std::uint32_t> head_;
+    ZeroedTable<std::uint32_t> bucketNext_;  // 1 + the next fork in the same bucket; 0 ends the bucket
+    ZeroedTable<Cell> cells_;
+    ZeroedTable<LowSums> lowSums_;
+    // head_[k]: 1 + the first fork of bucket k (0: none), whose forks had k
+    // pixels when they were put there; forks above bucketLimit_ wait in
+    // overflow_. Links are one above the fork so that a zeroed table is empty.
+    ZeroedTable<std::uint32_t> head_;
     std::vector<std::uint32_t> overflow_;
     std::vector<std::uint32_t> settled_;  // a cap event's forks to fold
     std::vector<std::uint8_t> index_;     // palette index per cell; all 0 before Reduce

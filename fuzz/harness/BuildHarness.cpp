@@ -1,12 +1,17 @@
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 
+#include "base/BmpLayout.h"
 #include "base/Error.h"
 #include "base/InputFile.h"
 #include "character/BuildCharacterFiles.h"
+#include "character/NadHeader.h"
+#include "character/CharacterTable.h"
 #include "fuzz/harness/Harness.h"
 #include "imaging/BmpReader.h"
 #include "tools/SampleArchive.h"
@@ -14,8 +19,8 @@
 namespace pomvella::fuzz {
 namespace {
 
-// Small textures keep each run fast; the crop rectangles then reach past
-// them, which the conversion fills with black.
+// Small textures keep each run fast; the game's crop rectangles reach far
+// past them, the small table's partly, and the conversion fills that with black.
 sample::SampleArchive BaseArchive(std::uint8_t variant)
 {
     sample::SampleArchiveOptions options;
@@ -60,26 +65,61 @@ const ArchiveFiles& BaseFiles(std::uint8_t variant)
     return entry->second;
 }
 
+// The game's four entries at an eighth of their sizes, keeping what sets them
+// apart: crops inside the 64 x 48 textures or reaching past their right and
+// bottom edges (black there), scaled pictures whose rows need padding, seeds
+// in the corner and inside, and the face's fill reaching one column and row
+// past its picture. A turn of the game's own sizes scales a 355 x 355 crop and
+// reduces the colours of a 200 x 186 picture under coverage counters: some
+// 50 ms, where these take well under one, down the same paths.
+const CharacterTable& SmallTable()
+{
+    static const CharacterTable table{
+        "",
+        {
+            {"001.BMP", "C00210020.BM2", {0, 0, 44, 44}, 21, 20, {{0, 0}, {5, 13}, {3, 14}}, std::nullopt},
+            {"002.BMP", "C00210071.BM2", {29, 8, 73, 52}, 21, 20, {{0, 0}, {12, 13}, {6, 13}, {7, 12}, {11, 12}},
+             std::nullopt},
+            {"003.BMP", "C00210130.BM2", {5, 12, 49, 56}, 21, 20, {{0, 0}, {8, 12}}, std::nullopt},
+            {"000.NAD", "C00200120.BM2", {7, 7, 57, 54}, 25, 23, {{0, 0}, {17, 6}, {8, 10}, {15, 10}},
+             Rect{24, 0, 26, 24}},
+        }};
+    return table;
+}
+
 void ResetFolder(const std::filesystem::path& folder)
 {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
 }
 
+// The size of an entry's output when it is complete: a 24-bit BMP file, or
+// the NAD header, the 8-bit picture's info header, colour table and rows, and
+// the trailer.
+std::uintmax_t OutputSize(const TableRow& row)
+{
+    const auto width = static_cast<std::uint64_t>(row.width);
+    const auto height = static_cast<std::uint64_t>(row.height);
+    if (row.IsNadPicture())
+        return kNadHeaderSize + bmp::kInfoHeaderSize + nad_layout::kColourTableSize +
+               bmp::StoredRowBytes(width, 8) * height + kNadTrailerSize;
+    return bmp::kHeadersSize + bmp::StoredRowBytes(width, 24) * height;
+}
+
 // What may stand in the character folder: complete outputs only, whatever
 // happened (an error leaves the files written before it, each whole).
-void CheckOutputs(const std::filesystem::path& outputDir, const std::filesystem::path& textureFolder)
+void CheckOutputs(const CharacterTable& table, const std::filesystem::path& outputDir,
+                  const std::filesystem::path& textureFolder)
 {
-    static const std::map<std::string, std::uintmax_t> kSizes = {
-        {"001.BMP", 76854}, {"002.BMP", 76854}, {"003.BMP", 76854}, {"000.NAD", 38499}};
     for (const auto& entry : std::filesystem::directory_iterator(outputDir)) {
         const std::string name = entry.path().filename().string();
-        const auto size = kSizes.find(name);
-        POMVELLA_FUZZ_CHECK(size != kSizes.end());
-        POMVELLA_FUZZ_CHECK(entry.file_size() == size->second);
-        if (name != "000.NAD") {
+        const auto row = std::find_if(table.rows.begin(), table.rows.end(),
+                                      [&name](const TableRow& one) { return one.output == name; });
+        POMVELLA_FUZZ_CHECK(row != table.rows.end());
+        POMVELLA_FUZZ_CHECK(entry.file_size() == OutputSize(*row));
+        if (!row->IsNadPicture()) {
             const Picture picture = LoadBmpFile(entry.path());
-            POMVELLA_FUZZ_CHECK(picture.Width() == 160 && picture.Height() == 160);
+            POMVELLA_FUZZ_CHECK(picture.Width() == row->width && picture.Height() == row->height);
         }
     }
     // No temporary file of an atomic write outlives it.
@@ -87,9 +127,7 @@ void CheckOutputs(const std::filesystem::path& outputDir, const std::filesystem:
         POMVELLA_FUZZ_CHECK(entry.path().filename().string().front() != '.');
 }
 
-}  // namespace
-
-void FuzzBuild(ByteSpan input)
+void RunBuild(ByteSpan input, const CharacterTable& table)
 {
     if (input.size() < 2)
         return;
@@ -114,6 +152,7 @@ void FuzzBuild(ByteSpan input)
     job.dataPath = scratch / "TH2Data.001";
     job.outputDir = scratch / "B";
     job.textureFolder = scratch / "textures";
+    job.table = table;
     WriteInputFile(job.indexPath, index);
     WriteInputFile(job.dataPath, data);
     ResetFolder(job.outputDir);
@@ -127,7 +166,22 @@ void FuzzBuild(ByteSpan input)
             POMVELLA_FUZZ_CHECK(std::filesystem::is_empty(job.outputDir));
     } catch (const Error&) {
     }
-    CheckOutputs(job.outputDir, job.textureFolder);
+    CheckOutputs(table, job.outputDir, job.textureFolder);
+}
+
+}  // namespace
+
+void FuzzBuild(ByteSpan input) { RunBuild(input, SmallTable()); }
+
+void FuzzBuildAtGameSizes(ByteSpan input)
+{
+    // The game's outputs, whatever the table says: 160 x 160 poses of 76,854
+    // bytes and a NAD file of 38,499.
+    for (const TableRow& row : BuiltInCharacterTable().rows) {
+        POMVELLA_FUZZ_CHECK(OutputSize(row) == (row.IsNadPicture() ? 38499u : 76854u));
+        POMVELLA_FUZZ_CHECK(row.IsNadPicture() || (row.width == 160 && row.height == 160));
+    }
+    RunBuild(input, BuiltInCharacterTable());
 }
 
 }  // namespace pomvella::fuzz

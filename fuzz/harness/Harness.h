@@ -43,8 +43,11 @@ void FuzzOctree(ByteSpan input);
 // Input: a sample-archive variant, a cut of the data file, then 4-byte
 // patches over the index and data file. Runs BuildCharacterFiles into a
 // character folder of its own; the folder may only ever hold complete outputs
-// and no temporary file may remain.
+// and no temporary file may remain. The wanted entries are the game's at an
+// eighth of their sizes: the same paths, at a hundredth of the pixel work.
 void FuzzBuild(ByteSpan input);
+// The same with the game's own entries, for the replay of committed inputs.
+void FuzzBuildAtGameSizes(ByteSpan input);
 
 // A folder of this process's own for harnesses that need files, removed at exit.
 const std::filesystem::path& ScratchFolder();

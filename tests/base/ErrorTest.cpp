@@ -16,6 +16,20 @@ TEST(ErrorTest, MessagesCarryThePathWhereTheyNameAFile)
     EXPECT_STREQ(AssertionFailure("Octree.cpp", 171).what(), "Assertion failure (Octree.cpp, 171 行)");
 }
 
+// The reason is for developers: the user's text stays exactly as it was, and
+// the reason survives being thrown and caught as the error type.
+TEST(ErrorTest, AReasonTravelsWithTheErrorAndLeavesItsTextAlone)
+{
+    EXPECT_TRUE(InvalidBitmapError().Reason().empty());
+    try {
+        throw InvalidBitmapError().WithReason("negative width");
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), InvalidBitmapError().what());
+        EXPECT_EQ(error.Reason(), "negative width");
+        EXPECT_EQ(ErrorBoxText(error.what()), ErrorBoxText(InvalidBitmapError().what()));
+    }
+}
+
 TEST(ErrorTest, ErrorBoxAppendsAFullStopOnlyAfterBytesAboveIt)
 {
     struct Case {

@@ -13,7 +13,8 @@ namespace pomvella::fuzz {
 namespace {
 
 struct HarnessCase {
-    const char* name;  // the folder name under fuzz/corpus and fuzz/regressions
+    const char* name;    // the test's name
+    const char* inputs;  // the folder name under fuzz/corpus and fuzz/regressions
     void (*run)(ByteSpan);
 };
 
@@ -38,8 +39,8 @@ class FuzzReplayTest : public ::testing::TestWithParam<HarnessCase> {};
 // name is printed first so the output says which one it was.
 TEST_P(FuzzReplayTest, CommittedInputsPass)
 {
-    const std::vector<std::filesystem::path> inputs = InputsOf(GetParam().name);
-    ASSERT_FALSE(inputs.empty()) << "no seed corpus for " << GetParam().name;
+    const std::vector<std::filesystem::path> inputs = InputsOf(GetParam().inputs);
+    ASSERT_FALSE(inputs.empty()) << "no seed corpus for " << GetParam().inputs;
     for (const std::filesystem::path& input : inputs) {
         std::cerr << "replaying " << input.filename().string() << std::endl;
         GetParam().run(ReadWholeFile(input));
@@ -47,11 +48,12 @@ TEST_P(FuzzReplayTest, CommittedInputsPass)
 }
 
 INSTANTIATE_TEST_SUITE_P(Harnesses, FuzzReplayTest,
-                         ::testing::Values(HarnessCase{"archive", &FuzzArchive},
-                                           HarnessCase{"bmp_reader", &FuzzBmpReader},
-                                           HarnessCase{"scaler", &FuzzScaler},
-                                           HarnessCase{"octree", &FuzzOctree},
-                                           HarnessCase{"build", &FuzzBuild}),
+                         ::testing::Values(HarnessCase{"archive", "archive", &FuzzArchive},
+                                           HarnessCase{"bmp_reader", "bmp_reader", &FuzzBmpReader},
+                                           HarnessCase{"scaler", "scaler", &FuzzScaler},
+                                           HarnessCase{"octree", "octree", &FuzzOctree},
+                                           HarnessCase{"build", "build", &FuzzBuild},
+                                           HarnessCase{"build_at_game_sizes", "build", &FuzzBuildAtGameSizes}),
                          [](const ::testing::TestParamInfo<HarnessCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

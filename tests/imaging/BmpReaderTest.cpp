@@ -4,10 +4,12 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Error.h"
 #include "base/InputFile.h"
+#include "imaging/BmpHeaders.h"
 #include "imaging/BmpReader.h"
 #include "imaging/PictureOps.h"
 #include "tests/imaging/BmpFixture.h"
@@ -134,34 +136,40 @@ TEST(BmpReaderTest, EmptyPicturesAreRead)
 }
 
 // Every file in tests/data/bmp-bad (written by make_bad_bmps.py) with the error
-// it must raise; a file without an entry here fails the test.
+// it must raise and the check that must refuse it (the error's reason); a file
+// without an entry here fails the test.
 TEST(BmpReaderTest, MalformedFilesRaiseTheirErrors)
 {
+    struct Expected {
+        std::string message;
+        std::string_view reason;
+    };
     const std::string invalid = InvalidBitmapError().what();
     const std::string shortRead = ReadError().what();
-    const std::map<std::string, std::string> expected = {
-        {"empty.bmp", invalid},
-        {"not-bm.bmp", invalid},
-        {"truncated-file-header.bmp", invalid},
-        {"truncated-info-header.bmp", invalid},
-        {"info-header-too-small.bmp", invalid},
-        {"info-header-past-end.bmp", invalid},
-        {"rle-compressed.bmp", invalid},
-        {"bitfields-compressed.bmp", invalid},
-        {"4-bit-pixels.bmp", invalid},
-        {"32-bit-pixels.bmp", invalid},
-        {"two-planes.bmp", invalid},
-        {"negative-width.bmp", invalid},
-        {"height-int-min.bmp", invalid},
-        {"too-many-colours.bmp", invalid},
-        {"colour-table-past-end.bmp", invalid},
-        {"pixels-inside-headers.bmp", invalid},
-        {"pixels-inside-colour-table.bmp", invalid},
-        {"short-pixels.bmp", shortRead},
-        {"pixel-offset-past-end.bmp", shortRead},
-        {"huge-dimensions.bmp", shortRead},
-        {"huge-width-one-row.bmp", shortRead},
-        {"huge-top-down-height.bmp", shortRead},
+    namespace reason = bmp_reason;
+    const std::map<std::string, Expected> expected = {
+        {"empty.bmp", {invalid, reason::kHeadersCutShort}},
+        {"not-bm.bmp", {invalid, reason::kNotBm}},
+        {"truncated-file-header.bmp", {invalid, reason::kHeadersCutShort}},
+        {"truncated-info-header.bmp", {invalid, reason::kInfoHeaderPastEnd}},
+        {"info-header-too-small.bmp", {invalid, reason::kInfoHeaderTooSmall}},
+        {"info-header-past-end.bmp", {invalid, reason::kInfoHeaderPastEnd}},
+        {"rle-compressed.bmp", {invalid, reason::kCompressed}},
+        {"bitfields-compressed.bmp", {invalid, reason::kCompressed}},
+        {"4-bit-pixels.bmp", {invalid, reason::kBitCount}},
+        {"32-bit-pixels.bmp", {invalid, reason::kBitCount}},
+        {"two-planes.bmp", {invalid, reason::kPlanes}},
+        {"negative-width.bmp", {invalid, reason::kNegativeWidth}},
+        {"height-int-min.bmp", {invalid, reason::kHeightWithoutRows}},
+        {"too-many-colours.bmp", {invalid, reason::kTooManyColours}},
+        {"colour-table-past-end.bmp", {invalid, reason::kColourTablePastEnd}},
+        {"pixels-inside-headers.bmp", {invalid, reason::kPixelsInsideHeaders}},
+        {"pixels-inside-colour-table.bmp", {invalid, reason::kPixelsInsideHeaders}},
+        {"short-pixels.bmp", {shortRead, reason::kRowsPastEnd}},
+        {"pixel-offset-past-end.bmp", {shortRead, reason::kRowsPastEnd}},
+        {"huge-dimensions.bmp", {shortRead, reason::kRowsPastEnd}},
+        {"huge-width-one-row.bmp", {shortRead, reason::kRowsPastEnd}},
+        {"huge-top-down-height.bmp", {shortRead, reason::kRowsPastEnd}},
     };
     const std::filesystem::path folder = std::filesystem::path(POMVELLA_TEST_DATA_DIR) / "bmp-bad";
     std::size_t seen = 0;
@@ -175,7 +183,8 @@ TEST(BmpReaderTest, MalformedFilesRaiseTheirErrors)
             DecodeBmp(file);
             ADD_FAILURE() << name << " was read";
         } catch (const Error& error) {
-            EXPECT_EQ(error.what(), found->second) << name;
+            EXPECT_EQ(error.what(), found->second.message) << name;
+            EXPECT_EQ(error.Reason(), found->second.reason) << name;
         }
     }
     EXPECT_EQ(seen, expected.size()) << "files listed here are missing from " << folder;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Error.h"
@@ -115,7 +116,7 @@ TEST(BmpRowReaderTest, PicturesWithoutPixelsHaveNoRowsToVisit)
 }
 
 // The files of tests/data/bmp-bad and a missing file: the streamed reader
-// refuses each with the whole reader's error.
+// refuses each with the whole reader's error, raised by the same check.
 TEST(BmpRowReaderTest, RefusesWhatTheWholeReaderRefusesWithTheSameError)
 {
     testing::TempFolder folder;
@@ -126,10 +127,12 @@ TEST(BmpRowReaderTest, RefusesWhatTheWholeReaderRefusesWithTheSameError)
     ASSERT_GT(files.size(), 20u);
     for (const std::filesystem::path& file : files) {
         std::string expected;
+        std::string_view expectedReason;
         try {
             LoadBmpFile(file);
         } catch (const Error& error) {
             expected = error.what();
+            expectedReason = error.Reason();
         }
         ASSERT_FALSE(expected.empty()) << file << " was read";
         try {
@@ -137,6 +140,7 @@ TEST(BmpRowReaderTest, RefusesWhatTheWholeReaderRefusesWithTheSameError)
             ADD_FAILURE() << file << " was opened";
         } catch (const Error& error) {
             EXPECT_EQ(error.what(), expected) << file;
+            EXPECT_EQ(error.Reason(), expectedReason) << file;
         }
     }
 }

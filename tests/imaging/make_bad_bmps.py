@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the malformed BMP files of tests/data/bmp-bad/, each named after
 what is wrong with it. The files are committed; run this again only to change
-them. BmpTest.cpp holds the error each one must raise."""
+them. tests/imaging/BmpReaderTest.cpp (MalformedFilesRaiseTheirErrors) holds
+the error each one must raise and the check that must refuse it."""
 
 import pathlib
 import struct
