@@ -156,6 +156,15 @@ bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& 
     return !error;
 }
 
+// A named file cannot be marked for removal by the system here; the signal
+// handlers above remove it instead.
+std::FILE* CreateTemporary(const std::filesystem::path& path) { return CreateNew(path); }
+
+bool RenameTemporaryOver(std::FILE*, const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    return RenameOver(from, to);
+}
+
 bool SeekTo(std::FILE* file, std::uint64_t position)
 {
     if (position > static_cast<std::uint64_t>(INT64_MAX))

@@ -50,6 +50,19 @@ void KeepOnSignal(const std::filesystem::path& path);
 // errno set, EEXIST for an existing file, EACCES for lack of rights) if it cannot.
 std::FILE* CreateNew(const std::filesystem::path& path);
 
+// CreateNew for a temporary file that RenameTemporaryOver puts in place. On
+// Windows the file is marked for deletion from its creation, so that the
+// system removes it when its last handle closes, even when the process is
+// killed; elsewhere it is a plain new file.
+std::FILE* CreateTemporary(const std::filesystem::path& path);
+
+// Renames the temporary file from (still open as file) to to, replacing an
+// existing file to; on Windows the deletion mark is cleared as it is renamed
+// (and set again if the rename fails), with POSIX rename semantics where the
+// system has them. A rename refused for a moment because another process has
+// to open (a sharing violation) is retried for a bounded time.
+bool RenameTemporaryOver(std::FILE* file, const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Renames from to to in one step, replacing an existing file to, with the
 // rename itself on the disk before it returns where the system allows.
 bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -2,8 +2,11 @@
 // that paths of any characters work whatever the ANSI code page is.
 #if defined(_WIN32)
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -14,13 +17,13 @@
 namespace pomvella::platform {
 namespace {
 
-// A path that the wide calls take at any length: a long absolute path gets the
-// "\\?\" prefix, which lifts the MAX_PATH limit but also turns off the
-// system's clean-up of the name, so the full path is made first.
-std::wstring SystemPath(const std::filesystem::path& path)
+// The full path with the "\\?\" prefix, which lifts the MAX_PATH limit but
+// also turns off the system's clean-up of the name, so the full path is made
+// first. The rename by handle takes its new name in this form.
+std::wstring FullSystemPath(const std::filesystem::path& path)
 {
     const std::wstring& text = path.native();
-    if (text.size() < MAX_PATH - 12 || text.starts_with(L"\\\\?\\"))
+    if (text.starts_with(L"\\\\?\\"))
         return text;
     const DWORD needed = GetFullPathNameW(text.c_str(), 0, nullptr, nullptr);
     if (needed == 0)
@@ -33,6 +36,15 @@ std::wstring SystemPath(const std::filesystem::path& path)
     if (full.starts_with(L"\\\\"))
         return L"\\\\?\\UNC\\" + full.substr(2);
     return L"\\\\?\\" + full;
+}
+
+// A path that the wide calls take at any length: a short one as it is, a
+// long one in its full "\\?\" form.
+std::wstring SystemPath(const std::filesystem::path& path)
+{
+    if (path.native().size() < MAX_PATH - 12)
+        return path.native();
+    return FullSystemPath(path);
 }
 
 int ErrnoOf(DWORD error)
@@ -151,6 +163,112 @@ bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& 
 {
     return MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+namespace {
+
+// Virus scanners, indexers and another run of the tool open a file for a
+// few milliseconds; a running program that has it open holds it for good.
+// A refusal is tried again for this long before it counts.
+constexpr ULONGLONG kMomentaryHoldMilliseconds = 3000;
+
+// Calls attempt until it succeeds, fails for another reason than a hold, or
+// the time is up; the last error is attempt's.
+template <typename Attempt>
+bool RetryWhileHeld(Attempt attempt, bool accessDeniedIsHold)
+{
+    const ULONGLONG start = GetTickCount64();
+    DWORD pause = 2;
+    for (;;) {
+        if (attempt())
+            return true;
+        const DWORD error = GetLastError();
+        const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                          (accessDeniedIsHold && error == ERROR_ACCESS_DENIED);
+        if (!held || GetTickCount64() - start >= kMomentaryHoldMilliseconds) {
+            SetLastError(error);
+            return false;
+        }
+        Sleep(pause);
+        pause = std::min<DWORD>(pause * 2, 100);
+    }
+}
+
+bool MarkForDeletion(HANDLE handle, bool deleteOnClose)
+{
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = deleteOnClose ? TRUE : FALSE;
+    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+// Windows 10 (1607) names, which the headers give only to programs that
+// require that version; older systems refuse the class, and the caller
+// falls back.
+constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+constexpr DWORD kRenameReplaceIfExists = 0x1;
+constexpr DWORD kRenamePosixSemantics = 0x2;
+
+// Renames the open file with POSIX semantics where the system has them (the
+// old file goes even while another process reads it with delete sharing);
+// MoveFileExW on systems without FileRenameInfoEx.
+bool RenameOpenFile(HANDLE handle, const std::wstring& source, const std::wstring& target)
+{
+    const std::size_t nameBytes = target.size() * sizeof(wchar_t);
+    std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    // Flags shares its place with the older ReplaceIfExists.
+    const DWORD flags = kRenamePosixSemantics | kRenameReplaceIfExists;
+    std::memcpy(buffer.data(), &flags, sizeof flags);
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(info->FileName, target.data(), nameBytes);
+    if (SetFileInformationByHandle(handle, kFileRenameInfoEx, info, static_cast<DWORD>(buffer.size())))
+        return true;
+    const DWORD error = GetLastError();
+    if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED && error != ERROR_INVALID_FUNCTION &&
+        error != ERROR_CALL_NOT_IMPLEMENTED) {
+        SetLastError(error);
+        return false;
+    }
+    return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+}  // namespace
+
+std::FILE* CreateTemporary(const std::filesystem::path& path)
+{
+    // Delete sharing lets MoveFileExW open it for the rename on systems
+    // without renames by handle.
+    const HANDLE handle = CreateFileW(SystemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                      FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = ErrnoOf(GetLastError());
+        return nullptr;
+    }
+    // A file system that refuses the mark still gets a working temporary
+    // file; the console handler and the caller remove it then.
+    MarkForDeletion(handle, true);
+    return StreamOf(handle, 0, "wb");
+}
+
+bool RenameTemporaryOver(std::FILE* file, const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    if (std::fflush(file) != 0)
+        return false;
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    const std::wstring source = FullSystemPath(from);
+    const std::wstring target = FullSystemPath(to);
+    return RetryWhileHeld(
+        [&] {
+            MarkForDeletion(handle, false);
+            if (RenameOpenFile(handle, source, target))
+                return true;
+            const DWORD error = GetLastError();
+            MarkForDeletion(handle, true);
+            SetLastError(error);
+            return false;
+        },
+        true);
 }
 
 bool SeekTo(std::FILE* file, std::uint64_t position)
