@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "base/Error.h"
 #include "base/Platform.h"
@@ -156,6 +157,14 @@ private:
 };
 
 }  // namespace
+
+void EnsureReplaceable(const std::vector<std::filesystem::path>& paths)
+{
+    for (const auto& path : paths) {
+        if (!platform::CanBeReplaced(path))
+            throw FileCreateError(path);
+    }
+}
 
 void ReplaceFileAtomically(const std::filesystem::path& path, ByteSpan bytes)
 {

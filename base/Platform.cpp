@@ -165,6 +165,11 @@ bool RenameTemporaryOver(std::FILE*, const std::filesystem::path& from, const st
     return RenameOver(from, to);
 }
 
+std::filesystem::path FullPathOnWindows(const std::filesystem::path& path) { return path; }
+
+// A rename replaces a file whoever has it open.
+bool CanBeReplaced(const std::filesystem::path&) { return true; }
+
 bool SeekTo(std::FILE* file, std::uint64_t position)
 {
     if (position > static_cast<std::uint64_t>(INT64_MAX))

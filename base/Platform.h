@@ -63,6 +63,13 @@ std::FILE* CreateTemporary(const std::filesystem::path& path);
 // to open (a sharing violation) is retried for a bounded time.
 bool RenameTemporaryOver(std::FILE* file, const std::filesystem::path& from, const std::filesystem::path& to);
 
+// False when the existing file path is held open by another process so that
+// it cannot be replaced (Windows: opened without FILE_SHARE_DELETE); a hold
+// that ends within the bounded time of RenameTemporaryOver does not count.
+// True for a missing file and always on systems where an open file can be
+// replaced.
+bool CanBeReplaced(const std::filesystem::path& path);
+
 // Renames from to to in one step, replacing an existing file to, with the
 // rename itself on the disk before it returns where the system allows.
 bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);

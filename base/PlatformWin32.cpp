@@ -271,6 +271,28 @@ bool RenameTemporaryOver(std::FILE* file, const std::filesystem::path& from, con
         true);
 }
 
+bool CanBeReplaced(const std::filesystem::path& path)
+{
+    // The rename over it needs it opened for deletion while anyone else has
+    // it open: a program that opened it without delete sharing holds it.
+    const std::wstring name = SystemPath(path);
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    const bool opened = RetryWhileHeld(
+        [&] {
+            handle = CreateFileW(name.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            return handle != INVALID_HANDLE_VALUE;
+        },
+        false);
+    if (opened) {
+        CloseHandle(handle);
+        return true;
+    }
+    // A missing file or one the user may not replace is the write's to report.
+    const DWORD error = GetLastError();
+    return error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION;
+}
+
 bool SeekTo(std::FILE* file, std::uint64_t position)
 {
     return position <= static_cast<std::uint64_t>(INT64_MAX) &&

@@ -8,6 +8,7 @@
 
 #include "archive/PackArchive.h"
 #include "archive/TextureBmp.h"
+#include "base/AtomicFile.h"
 #include "base/Utf8Path.h"
 #include "character/NadFile.h"
 #include "character/NadHeader.h"
@@ -76,6 +77,17 @@ void ProcessWantedEntry(const CharacterJob& job, InputFile& dataStream, const Pa
             SaveBmp24(scaled, outputPath);
     }
     written.output = true;
+}
+
+// The character files that the run will replace: those of the wanted
+// entries that the directory holds.
+std::vector<std::filesystem::path> OutputPathsOf(const CharacterJob& job,
+                                                 const std::map<const WantedEntry*, std::size_t>& lastRecordOf)
+{
+    std::vector<std::filesystem::path> paths;
+    for (const auto& [wanted, index] : lastRecordOf)
+        paths.push_back(job.outputDir / PathFromUtf8(wanted->outputName));
+    return paths;
 }
 
 // Records whose files a later record of the same name replaces are only
@@ -151,6 +163,8 @@ int BuildCharacterFiles(const CharacterJob& job)
         if (const WantedEntry* wanted = FindWantedEntry(records[index].name))
             lastRecordOf[wanted] = index;
     }
+    // A file that a running Ruvelle holds stops the run before anything changes.
+    EnsureReplaceable(OutputPathsOf(job, lastRecordOf));
 
     InputFile& dataStream = archive->DataStream();
     HeldBackRecords heldBack(job, dataStream, records);

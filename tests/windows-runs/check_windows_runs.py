@@ -282,7 +282,7 @@ def paths(work):
               f"exit {status}, {open(log, errors='replace').read().strip()!r}")
 
 
-SECTIONS = {"concurrent": concurrent, "killed": killed}
+SECTIONS = {"concurrent": concurrent, "killed": killed, "held": held}
 
 
 def main(argv):
