@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -112,7 +113,9 @@ std::wstring QuotedArgument(std::wstring_view argument);
 std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv);
 
 // While it lives: standard input, output and error in binary mode (no "\r\n"
-// rewriting), and a console, if there is one, showing UTF-8 output.
+// rewriting), and std::cout and std::cerr, when they go to a console, shown
+// there as text (UTF-16 through the console's own calls); to a file or a
+// pipe they write UTF-8 bytes.
 class StandardStreams {
 public:
     StandardStreams();
@@ -121,6 +124,8 @@ public:
     StandardStreams& operator=(const StandardStreams&) = delete;
 
 private:
+    struct Consoles;
+    std::unique_ptr<Consoles> consoles_;
     unsigned int consoleCodePage_ = 0;
 };
 #endif

@@ -3,9 +3,12 @@
 #if defined(_WIN32)
 
 #include <algorithm>
+#include <memory>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <streambuf>
 #include <vector>
 #include <fcntl.h>
 #include <io.h>
@@ -396,13 +399,106 @@ std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv)
     return arguments;
 }
 
-StandardStreams::StandardStreams()
+namespace {
+
+// The length of text without a UTF-8 sequence cut off at its end.
+std::size_t CompleteUtf8Length(const char* text, std::size_t length)
+{
+    for (std::size_t back = 1; back <= 4 && back <= length; ++back) {
+        const auto byte = static_cast<unsigned char>(text[length - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue;  // a continuation byte: look further back for its lead
+        const std::size_t needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return needed > back ? length - back : length;
+    }
+    return length;
+}
+
+// Shows the UTF-8 text of a standard stream in a console window as UTF-16
+// through WriteConsoleW: a console given the bytes shows each byte of a
+// Japanese character as a character of its own code page. A character cut
+// by the buffer's end waits for its other bytes.
+class ConsoleBuffer : public std::streambuf {
+public:
+    explicit ConsoleBuffer(HANDLE console) : console_(console) { setp(buffer_, buffer_ + sizeof buffer_); }
+    ~ConsoleBuffer() override { Write(static_cast<std::size_t>(pptr() - pbase())); }
+    ConsoleBuffer(const ConsoleBuffer&) = delete;
+    ConsoleBuffer& operator=(const ConsoleBuffer&) = delete;
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!WriteComplete())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+    int sync() override { return WriteComplete() ? 0 : -1; }
+
+private:
+    bool WriteComplete()
+    {
+        const auto length = static_cast<std::size_t>(pptr() - pbase());
+        return Write(CompleteUtf8Length(pbase(), length));
+    }
+
+    // Writes the first count bytes and keeps the rest for later.
+    bool Write(std::size_t count)
+    {
+        const std::wstring text = WideFromUtf8(std::string_view(pbase(), count));
+        bool written = true;
+        for (std::size_t done = 0; done < text.size() && written;) {
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 8192));
+            DWORD wrote = 0;
+            written = WriteConsoleW(console_, text.data() + done, chunk, &wrote, nullptr) != 0 && wrote > 0;
+            done += wrote;
+        }
+        const auto rest = static_cast<std::size_t>(pptr() - pbase()) - count;
+        std::memmove(buffer_, pbase() + count, rest);
+        setp(buffer_, buffer_ + sizeof buffer_);
+        pbump(static_cast<int>(rest));
+        return written;
+    }
+
+    HANDLE console_;
+    char buffer_[4096];
+};
+
+}  // namespace
+
+struct StandardStreams::Consoles {
+    struct Redirected {
+        std::ostream& stream;
+        std::streambuf* previous;
+        std::unique_ptr<ConsoleBuffer> buffer;
+    };
+    std::vector<Redirected> redirected;
+};
+
+StandardStreams::StandardStreams() : consoles_(std::make_unique<Consoles>())
 {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    // The console shows the UTF-8 bytes as text; its own code page comes back
-    // when the program ends, so the console is left as it was found.
+    // Text for a console goes to it as UTF-16; a file or a pipe gets the
+    // UTF-8 bytes as they are.
+    const std::pair<std::ostream*, DWORD> streams[] = {{&std::cout, STD_OUTPUT_HANDLE}, {&std::cerr, STD_ERROR_HANDLE}};
+    for (const auto& [stream, which] : streams) {
+        const HANDLE handle = GetStdHandle(which);
+        DWORD mode = 0;
+        if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode))
+            continue;
+        auto buffer = std::make_unique<ConsoleBuffer>(handle);
+        std::streambuf* previous = stream->rdbuf(buffer.get());
+        consoles_->redirected.push_back({*stream, previous, std::move(buffer)});
+    }
+    // Bytes written past the streams (a result written to "-") are shown as
+    // UTF-8 too; the console's own code page comes back when the program
+    // ends, so the console is left as it was found.
     consoleCodePage_ = GetConsoleOutputCP();
     if (consoleCodePage_ != 0 && consoleCodePage_ != CP_UTF8)
         SetConsoleOutputCP(CP_UTF8);
@@ -410,6 +506,11 @@ StandardStreams::StandardStreams()
 
 StandardStreams::~StandardStreams()
 {
+    for (auto& redirected : consoles_->redirected) {
+        redirected.stream.flush();
+        redirected.stream.rdbuf(redirected.previous);
+    }
+    consoles_.reset();
     if (consoleCodePage_ != 0 && consoleCodePage_ != CP_UTF8)
         SetConsoleOutputCP(consoleCodePage_);
 }
