@@ -82,6 +82,12 @@ std::optional<std::uint64_t> SizeOf(std::FILE* file);
 // Pushes written data to the disk before a rename makes it visible.
 bool FlushToDisk(std::FILE* file);
 
+// Windows: the full path of path (GetFullPathNameW), so that a drive-relative
+// path ("Z:Ruvelle.exe") or a relative one keeps naming the same file when a
+// drive's current folder changes; path as it is if it has none. Elsewhere
+// path as it is: a relative path there depends on the one current folder.
+std::filesystem::path FullPathOnWindows(const std::filesystem::path& path);
+
 // The full path of the running program.
 std::filesystem::path ExecutablePath();
 

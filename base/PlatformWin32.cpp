@@ -28,14 +28,9 @@ std::wstring FullSystemPath(const std::filesystem::path& path)
     const std::wstring& text = path.native();
     if (text.starts_with(L"\\\\?\\"))
         return text;
-    const DWORD needed = GetFullPathNameW(text.c_str(), 0, nullptr, nullptr);
-    if (needed == 0)
+    const std::wstring full = FullPathOnWindows(path).native();
+    if (!std::filesystem::path(full).is_absolute())
         return text;
-    std::wstring full(needed, L'\0');
-    const DWORD length = GetFullPathNameW(text.c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed)
-        return text;
-    full.resize(length);
     if (full.starts_with(L"\\\\"))
         return L"\\\\?\\UNC\\" + full.substr(2);
     return L"\\\\?\\" + full;
@@ -330,6 +325,22 @@ bool StartDetached(const std::filesystem::path& program, const std::vector<std::
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return true;
+}
+
+std::filesystem::path FullPathOnWindows(const std::filesystem::path& path)
+{
+    const std::wstring& text = path.native();
+    if (text.empty())
+        return path;
+    const DWORD needed = GetFullPathNameW(text.c_str(), 0, nullptr, nullptr);
+    if (needed == 0)
+        return path;
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(text.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed)
+        return path;
+    full.resize(length);
+    return std::filesystem::path(full);
 }
 
 std::filesystem::path ExecutablePath()

@@ -282,7 +282,7 @@ def paths(work):
               f"exit {status}, {open(log, errors='replace').read().strip()!r}")
 
 
-SECTIONS = {"concurrent": concurrent, "killed": killed, "held": held}
+SECTIONS = {"concurrent": concurrent, "killed": killed, "held": held, "paths": paths}
 
 
 def main(argv):
