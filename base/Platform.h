@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 // The only calls that differ between Windows, Linux and macOS. Everything
@@ -74,6 +75,18 @@ bool CanBeReplaced(const std::filesystem::path& path);
 // Renames from to to in one step, replacing an existing file to, with the
 // rename itself on the disk before it returns where the system allows.
 bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The conversion behind base/Utf8Path.h. Windows: through the system's
+// converter to UTF-16, so that a malformed sequence becomes U+FFFD instead of
+// an exception and any text still names some file. Elsewhere: the bytes as
+// they are.
+std::filesystem::path PathOfUtf8(std::string_view text);
+std::string Utf8OfPath(const std::filesystem::path& path);
+
+// True for the system's own codes for a lack of rights that a library may
+// pass on unmapped (Windows: ERROR_ACCESS_DENIED, ERROR_PRIVILEGE_NOT_HELD);
+// the portable codes are the caller's to test.
+bool IsSystemLackOfRights(const std::error_code& error);
 
 // 64-bit seek from the start of the file and 64-bit size of an open file.
 bool SeekTo(std::FILE* file, std::uint64_t position);

@@ -291,6 +291,16 @@ bool CanBeReplaced(const std::filesystem::path& path)
     return error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION;
 }
 
+std::filesystem::path PathOfUtf8(std::string_view text) { return std::filesystem::path(WideFromUtf8(text)); }
+
+std::string Utf8OfPath(const std::filesystem::path& path) { return Utf8FromWide(path.native()); }
+
+bool IsSystemLackOfRights(const std::error_code& error)
+{
+    return error.category() == std::system_category() &&
+           (error.value() == ERROR_ACCESS_DENIED || error.value() == ERROR_PRIVILEGE_NOT_HELD);
+}
+
 bool SeekTo(std::FILE* file, std::uint64_t position)
 {
     return position <= static_cast<std::uint64_t>(INT64_MAX) &&

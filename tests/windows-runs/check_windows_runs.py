@@ -197,7 +197,9 @@ def killed(work):
             except ProcessLookupError:
                 pass
         status = process.wait()
-        landed += status != 0
+        # A kill that counts ended the run after its first flush began.
+        trace = open(os.path.join(work.root, f"strace {attempt}.log"), errors="replace").read()
+        landed += status != 0 and "fsync(" in trace
         # The Wine server closes a killed process's handles as it notices the death.
         folders = (tool, work.b_of(host))
         deadline = time.monotonic() + 5
@@ -211,8 +213,8 @@ def killed(work):
                 if name in work.lone[3][number] and data not in (work.lone[3][number][name],
                                                                   work.lone[4][number][name]):
                     bad.append(f"kill {attempt}: {name} is not whole")
-    check(f"killed: {ROUNDS} runs killed while writing ({landed} before they ended): nothing left, every file whole",
-          not bad and landed >= ROUNDS // 2, "; ".join(bad[:6]) or f"only {landed} kills landed before the end")
+    check(f"killed: {ROUNDS} runs killed at random ({landed} inside their writes): nothing left, every file whole",
+          not bad and landed >= ROUNDS // 2, "; ".join(bad[:6]) or f"only {landed} kills landed inside the writes")
 
 
 def build_holder(work):
