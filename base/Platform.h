@@ -62,7 +62,8 @@ std::FILE* CreateTemporary(const std::filesystem::path& path);
 // existing file to; on Windows the deletion mark is cleared as it is renamed
 // (and set again if the rename fails), with POSIX rename semantics where the
 // system has them. A rename refused for a moment because another process has
-// to open (a sharing violation) is retried for a bounded time.
+// the target open (a sharing violation, access denied) is retried for a
+// bounded time.
 bool RenameTemporaryOver(std::FILE* file, const std::filesystem::path& from, const std::filesystem::path& to);
 
 // False when the existing file path is held open by another process so that
