@@ -65,6 +65,14 @@ class Work:
             assert status == 0, f"a lone run of archive {seed} failed"
             self.lone[seed] = (files_in(self.b_of(host)), files_in(tool))
 
+    def holder(self):
+        """The file-holding helper, built on first use."""
+        holder = os.path.join(self.root, "hold-file.exe")
+        if not os.path.exists(holder):
+            subprocess.run(["x86_64-w64-mingw32-g++-posix", "-std=c++20", "-O1", "-municode", "-static", "-o", holder,
+                            os.path.join(HERE, "HoldFile.cpp")], check=True)
+        return holder
+
     def fresh(self, name):
         self.count += 1
         folder = os.path.join(self.root, f"{name} {self.count}")
@@ -181,6 +189,12 @@ def killed(work):
     generator = random.Random(18)
     landed = 0
     bad = []
+    # A Wine program that stays keeps the Wine server running: a server that
+    # a traced run started would be traced and killed with it, and the
+    # runs would be killed while Wine starts rather than while they write.
+    keeper_file = os.path.join(work.fresh("keeper"), "kept")
+    open(keeper_file, "w").close()
+    keeper = hold(work, work.holder(), keeper_file, 600000)
     for attempt in range(1, ROUNDS + 1):
         # An earlier run's files are there; the killed run writes another archive's.
         tool, host = work.tool(), work.host(with_set_of=4)
@@ -213,15 +227,10 @@ def killed(work):
                 if name in work.lone[3][number] and data not in (work.lone[3][number][name],
                                                                   work.lone[4][number][name]):
                     bad.append(f"kill {attempt}: {name} is not whole")
+    keeper.kill()
+    keeper.wait()
     check(f"killed: {ROUNDS} runs killed at random ({landed} inside their writes): nothing left, every file whole",
           not bad and landed >= ROUNDS // 2, "; ".join(bad[:6]) or f"only {landed} kills landed inside the writes")
-
-
-def build_holder(work):
-    holder = os.path.join(work.root, "hold-file.exe")
-    subprocess.run(["x86_64-w64-mingw32-g++-posix", "-std=c++20", "-O1", "-municode", "-static", "-o", holder,
-                    os.path.join(HERE, "HoldFile.cpp")], check=True)
-    return holder
 
 
 def hold(work, holder, path, milliseconds):
@@ -237,7 +246,7 @@ def hold(work, holder, path, milliseconds):
 
 
 def held(work):
-    holder = build_holder(work)
+    holder = work.holder()
     for name in OUTPUTS:
         tool, host = work.tool(), work.host(with_set_of=4)
         for crop, data in work.lone[4][1].items():
