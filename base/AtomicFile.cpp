@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "base/Error.h"
 #include "base/Platform.h"
@@ -94,8 +95,10 @@ bool ReplaceThroughUnnamedFile(const std::filesystem::path& path, ByteSpan bytes
     return false;
 }
 
-// Owns a named temporary file until it has been renamed into place; a signal
-// that ends the process meanwhile removes it.
+// Owns a named temporary file until it has been renamed into place. Where
+// the system can mark it for deletion (Windows), it removes the file itself
+// if the process dies first; elsewhere a signal that ends the process
+// meanwhile removes it.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::filesystem::path& target)
@@ -105,7 +108,7 @@ public:
             path_ = TemporarySibling(target, generator());
             // Registered before it exists, so no moment is left uncovered.
             registered_ = platform::RemoveOnSignal(path_);
-            file_ = platform::CreateNew(path_);
+            file_ = platform::CreateTemporary(path_);
             if (file_ == nullptr && registered_)
                 platform::KeepOnSignal(path_);
         }
@@ -131,18 +134,19 @@ public:
     void Write(ByteSpan bytes)
     {
         WriteAll(file_, bytes);
-        const bool flushed = platform::FlushToDisk(file_);
-        const bool closed = std::fclose(file_) == 0;
-        file_ = nullptr;
-        if (!flushed || !closed)
+        if (!platform::FlushToDisk(file_))
             throw WriteError();
     }
 
+    // Renamed while still open: on Windows the open handle is what clears
+    // the deletion mark as the file takes its place.
     void RenameOver(const std::filesystem::path& target)
     {
-        if (!platform::RenameOver(path_, target))
+        if (!platform::RenameTemporaryOver(file_, path_, target))
             throw FileCreateError(target);
         committed_ = true;
+        std::fclose(file_);  // the data is on the disk already
+        file_ = nullptr;
     }
 
 private:
@@ -153,6 +157,14 @@ private:
 };
 
 }  // namespace
+
+void EnsureReplaceable(const std::vector<std::filesystem::path>& paths)
+{
+    for (const auto& path : paths) {
+        if (!platform::CanBeReplaced(path))
+            throw FileCreateError(path);
+    }
+}
 
 void ReplaceFileAtomically(const std::filesystem::path& path, ByteSpan bytes)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 #include "base/Bytes.h"
 
@@ -15,5 +16,12 @@ namespace pomvella {
 // when the file cannot be created or put in place, and "ｽﾄﾘｰﾑへの書き込みｴﾗｰ"
 // when writing fails; the temporary file is removed in both cases.
 void ReplaceFileAtomically(const std::filesystem::path& path, ByteSpan bytes);
+
+// Raises "ﾌｧｲﾙ %s を作成できません" naming the first of paths that exists and
+// that another process holds open so that ReplaceFileAtomically could not
+// replace it (on Windows, a program that opened it without delete sharing),
+// so that a set of files is replaced whole or not at all. A momentary hold
+// (a scanner, another run) is waited out for a bounded time first.
+void EnsureReplaceable(const std::vector<std::filesystem::path>& paths);
 
 }  // namespace pomvella

@@ -156,6 +156,33 @@ bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& 
     return !error;
 }
 
+// A named file cannot be marked for removal by the system here; the signal
+// handlers above remove it instead.
+std::FILE* CreateTemporary(const std::filesystem::path& path) { return CreateNew(path); }
+
+bool RenameTemporaryOver(std::FILE*, const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    return RenameOver(from, to);
+}
+
+std::filesystem::path FullPathOnWindows(const std::filesystem::path& path) { return path; }
+
+// A rename replaces a file whoever has it open.
+bool CanBeReplaced(const std::filesystem::path&) { return true; }
+
+std::filesystem::path PathOfUtf8(std::string_view text)
+{
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string Utf8OfPath(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+bool IsSystemLackOfRights(const std::error_code&) { return false; }
+
 bool SeekTo(std::FILE* file, std::uint64_t position)
 {
     if (position > static_cast<std::uint64_t>(INT64_MAX))

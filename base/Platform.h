@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 // The only calls that differ between Windows, Linux and macOS. Everything
@@ -50,9 +52,42 @@ void KeepOnSignal(const std::filesystem::path& path);
 // errno set, EEXIST for an existing file, EACCES for lack of rights) if it cannot.
 std::FILE* CreateNew(const std::filesystem::path& path);
 
+// CreateNew for a temporary file that RenameTemporaryOver puts in place. On
+// Windows the file is marked for deletion from its creation, so that the
+// system removes it when its last handle closes, even when the process is
+// killed; elsewhere it is a plain new file.
+std::FILE* CreateTemporary(const std::filesystem::path& path);
+
+// Renames the temporary file from (still open as file) to to, replacing an
+// existing file to; on Windows the deletion mark is cleared as it is renamed
+// (and set again if the rename fails), with POSIX rename semantics where the
+// system has them. A rename refused for a moment because another process has
+// the target open (a sharing violation, access denied) is retried for a
+// bounded time.
+bool RenameTemporaryOver(std::FILE* file, const std::filesystem::path& from, const std::filesystem::path& to);
+
+// False when the existing file path is held open by another process so that
+// it cannot be replaced (Windows: opened without FILE_SHARE_DELETE); a hold
+// that ends within the bounded time of RenameTemporaryOver does not count.
+// True for a missing file and always on systems where an open file can be
+// replaced.
+bool CanBeReplaced(const std::filesystem::path& path);
+
 // Renames from to to in one step, replacing an existing file to, with the
 // rename itself on the disk before it returns where the system allows.
 bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The conversion behind base/Utf8Path.h. Windows: through the system's
+// converter to UTF-16, so that a malformed sequence becomes U+FFFD instead of
+// an exception and any text still names some file. Elsewhere: the bytes as
+// they are.
+std::filesystem::path PathOfUtf8(std::string_view text);
+std::string Utf8OfPath(const std::filesystem::path& path);
+
+// True for the system's own codes for a lack of rights that a library may
+// pass on unmapped (Windows: ERROR_ACCESS_DENIED, ERROR_PRIVILEGE_NOT_HELD);
+// the portable codes are the caller's to test.
+bool IsSystemLackOfRights(const std::error_code& error);
 
 // 64-bit seek from the start of the file and 64-bit size of an open file.
 bool SeekTo(std::FILE* file, std::uint64_t position);
@@ -60,6 +95,12 @@ std::optional<std::uint64_t> SizeOf(std::FILE* file);
 
 // Pushes written data to the disk before a rename makes it visible.
 bool FlushToDisk(std::FILE* file);
+
+// Windows: the full path of path (GetFullPathNameW), so that a drive-relative
+// path ("Z:Ruvelle.exe") or a relative one keeps naming the same file when a
+// drive's current folder changes; path as it is if it has none. Elsewhere
+// path as it is: a relative path there depends on the one current folder.
+std::filesystem::path FullPathOnWindows(const std::filesystem::path& path);
 
 // The full path of the running program.
 std::filesystem::path ExecutablePath();
@@ -92,7 +133,9 @@ std::wstring QuotedArgument(std::wstring_view argument);
 std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv);
 
 // While it lives: standard input, output and error in binary mode (no "\r\n"
-// rewriting), and a console, if there is one, showing UTF-8 output.
+// rewriting), and std::cout and std::cerr, when they go to a console, shown
+// there as text (UTF-16 through the console's own calls); to a file or a
+// pipe they write UTF-8 bytes.
 class StandardStreams {
 public:
     StandardStreams();
@@ -101,6 +144,8 @@ public:
     StandardStreams& operator=(const StandardStreams&) = delete;
 
 private:
+    struct Consoles;
+    std::unique_ptr<Consoles> consoles_;
     unsigned int consoleCodePage_ = 0;
 };
 #endif

@@ -10,6 +10,7 @@
 
 #include "archive/PackArchive.h"
 #include "archive/TextureBmp.h"
+#include "base/AtomicFile.h"
 #include "base/Utf8Path.h"
 #include "character/NadFile.h"
 #include "character/NadHeader.h"
@@ -153,6 +154,8 @@ int BuildCharacterFiles(const CharacterJob& job)
         if (const EntryRows* rows = rowsFor(records[index].name))
             lastRecordOf[rows] = index;
     }
+    // A file that a running Ruvelle holds stops the run before anything changes.
+    EnsureReplaceable(OutputsWritten(job.table, records, job.outputDir));
 
     InputFile& dataStream = archive->DataStream();
     HeldBackRecords heldBack(job, dataStream, records);

@@ -8,28 +8,15 @@
 #include "base/InputFile.h"
 #include "base/Utf8Path.h"
 
-#if defined(_WIN32)
-#include <fcntl.h>
-#include <io.h>
-#endif
-
+// Standard input and output are binary for the program's whole life on
+// Windows (platform::StandardStreams in the entry point): the bytes pass
+// unchanged.
 namespace pomvella::cli {
-namespace {
-
-void UseBinaryMode([[maybe_unused]] std::FILE* stream)
-{
-#if defined(_WIN32)
-    _setmode(_fileno(stream), _O_BINARY);
-#endif
-}
-
-}  // namespace
 
 Bytes ReadInput(const std::string& in)
 {
     if (in != kStandardStream)
         return ReadWholeFile(PathFromUtf8(in));
-    UseBinaryMode(stdin);
     Bytes bytes;
     std::uint8_t chunk[65536];
     for (;;) {
@@ -50,7 +37,6 @@ void WriteOutput(const std::string& out, ByteSpan bytes)
         return;
     }
     std::cout.flush();
-    UseBinaryMode(stdout);
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
         throw WriteError();
     if (std::fflush(stdout) != 0)

@@ -9,9 +9,7 @@
 #include "app/cli/Command.h"
 #include "app/cli/StandardStreams.h"
 #include "base/Error.h"
-#if defined(_WIN32)
 #include "base/Platform.h"
-#endif
 
 namespace pomvella::cli {
 

@@ -31,19 +31,8 @@ std::error_code CharacterFolderAccess(const std::filesystem::path& characterFold
 
 bool ShouldOfferElevation(const std::error_code& error)
 {
-    // The system's own codes on Windows (ERROR_ACCESS_DENIED,
-    // ERROR_PRIVILEGE_NOT_HELD), in case a library passes them on unmapped.
-    constexpr int kAccessDenied = 5;
-    constexpr int kPrivilegeNotHeld = 1314;
-#if defined(_WIN32)
-    if (error.category() == std::system_category() &&
-        (error.value() == kAccessDenied || error.value() == kPrivilegeNotHeld))
-        return true;
-#else
-    (void)kAccessDenied;
-    (void)kPrivilegeNotHeld;
-#endif
-    return error == std::errc::permission_denied || error == std::errc::operation_not_permitted;
+    return platform::IsSystemLackOfRights(error) || error == std::errc::permission_denied ||
+           error == std::errc::operation_not_permitted;
 }
 
 }  // namespace pomvella

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "base/Platform.h"
 #include "base/Utf8Path.h"
 
 namespace pomvella {
@@ -9,6 +10,11 @@ namespace pomvella {
 std::filesystem::path PathFromText(std::string_view text)
 {
     return PathFromUtf8(text);
+}
+
+std::filesystem::path RunPathFromText(std::string_view text)
+{
+    return platform::FullPathOnWindows(PathFromText(text));
 }
 
 std::filesystem::path FolderOf(const std::filesystem::path& path)

@@ -13,6 +13,12 @@ namespace pomvella {
 // The path that the UTF-8 text names.
 std::filesystem::path PathFromText(std::string_view text);
 
+// The index or host path as every step of a run uses it: on Windows made
+// absolute once, where it is checked, so that a drive-relative "Z:Ruvelle.exe"
+// (relative to that drive's current folder) gives the same folder to every
+// later step; elsewhere as PathFromText gives it.
+std::filesystem::path RunPathFromText(std::string_view text);
+
 // Everything before the last separator, without a trailing one; a root keeps
 // it ("/Ruvelle.exe" -> "/", "C:\Ruvelle.exe" -> "C:\" on Windows). A bare
 // file name gives the empty path, which names the current folder.

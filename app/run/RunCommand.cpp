@@ -34,7 +34,7 @@ RunMessageText MessageTextOf(RunMessage message)
 RunOutcome RunBuildCommand(const RunRequest& request, RunState& state, RunDialogs& dialogs)
 {
     state.IndexPath = request.indexText;
-    const std::filesystem::path indexPath = PathFromText(state.IndexPath);
+    const std::filesystem::path indexPath = RunPathFromText(state.IndexPath);
     if (!FileExists(indexPath)) {
         dialogs.ShowMessage(RunMessage::IndexMissing);
         return RunOutcome::Stopped;
@@ -44,7 +44,7 @@ RunOutcome RunBuildCommand(const RunRequest& request, RunState& state, RunDialog
         dialogs.ShowMessage(RunMessage::DataMissing);
         return RunOutcome::Stopped;
     }
-    const std::filesystem::path hostPath = PathFromText(request.hostText);
+    const std::filesystem::path hostPath = RunPathFromText(request.hostText);
     if (!FileExists(hostPath)) {
         dialogs.ShowMessage(RunMessage::HostMissing);
         return RunOutcome::Stopped;

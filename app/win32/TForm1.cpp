@@ -12,6 +12,7 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include "app/win32/DpiScale.h"
 #include "app/win32/ElevationOffer.h"
 #include "app/win32/MessageBoxDialogs.h"
 #include "app/run/PathRules.h"
@@ -129,16 +130,27 @@ TForm1::TForm1(HINSTANCE instance, Converter convert) : instance_(instance), con
     windowClass.lpszClassName = kWindowClass;
     RegisterClassExW(&windowClass);
 
-    RECT frame{0, 0, kClientWidth, kClientHeight};
-    AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    CreateWindowExW(kFormExStyle, kWindowClass, platform::WideFromUtf8(kApplicationTitle).c_str(), kFormStyle, left,
-                    top, width, height, nullptr, nullptr, instance, this);
+    // Sized for the system's scale first; a window that opens on a monitor
+    // of another scale is sized again for that one, still centred.
+    const auto place = [&](UINT dpi) {
+        const RECT frame = FrameForClient(ScaleForDpi(kClientWidth, dpi), ScaleForDpi(kClientHeight, dpi), kFormStyle,
+                                          kFormExStyle, dpi);
+        const int width = frame.right - frame.left;
+        const int height = frame.bottom - frame.top;
+        return RECT{(GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width,
+                    height};
+    };
+    dpi_ = DpiOfSystem();
+    const RECT first = place(dpi_);
+    CreateWindowExW(kFormExStyle, kWindowClass, platform::WideFromUtf8(kApplicationTitle).c_str(), kFormStyle,
+                    first.left, first.top, first.right, first.bottom, nullptr, nullptr, instance, this);
     if (window_ == nullptr)
         throw Error("CreateWindowExW");
+    if (const UINT dpi = DpiOfWindow(window_); dpi != dpi_) {
+        dpi_ = dpi;
+        const RECT again = place(dpi_);
+        SetWindowPos(window_, nullptr, again.left, again.top, again.right, again.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     dialogs_ = std::make_unique<MessageBoxDialogs>(window_);
     CreateControls();
 }
@@ -151,41 +163,59 @@ TForm1::~TForm1()
 
 void TForm1::CreateControls()
 {
-    const std::wstring face = GothicFace();
-    formFont_ = MakeFont(face, kWindowTextPixels, false);
-    labelFont_ = MakeFont(face, kLabel1Place.fontPixels, false);
-    execFont_ = MakeFont(face, kBtExecPlace.fontPixels, kBtExecPlace.bold);
-
-    const auto make = [&](const wchar_t* kind, DWORD style, DWORD exStyle, const ControlPlace& place,
-                          const char* text, ControlId id, HFONT font) {
-        HWND control = CreateWindowExW(exStyle, kind, platform::WideFromUtf8(text).c_str(),
-                                       WS_CHILD | WS_VISIBLE | style, place.left, place.top, place.width, place.height,
-                                       window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        return control;
-    };
-    const auto fontOf = [&](const ControlPlace& place) {
-        if (place.bold)
-            return execFont_.get();
-        return place.fontPixels == kWindowTextPixels ? formFont_.get() : labelFont_.get();
+    face_ = GothicFace();
+    const auto make = [&](const wchar_t* kind, DWORD style, DWORD exStyle, const char* text, ControlId id) {
+        return CreateWindowExW(exStyle, kind, platform::WideFromUtf8(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0,
+                               0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
+                               nullptr);
     };
     const DWORD editStyle = WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT;
     const DWORD buttonStyle = WS_TABSTOP | BS_PUSHBUTTON;
     const DWORD labelStyle = SS_LEFT | SS_NOPREFIX;
     // Created in tab order; the labels take no focus.
-    edSrc = make(L"EDIT", editStyle, WS_EX_CLIENTEDGE, kEdSrcPlace, "", kEdSrc, fontOf(kEdSrcPlace));
-    btSrc = make(L"BUTTON", buttonStyle, 0, kBtSrcPlace, kBrowseText, kBtSrc, fontOf(kBtSrcPlace));
-    edDst = make(L"EDIT", editStyle, WS_EX_CLIENTEDGE, kEdDstPlace, kDefaultHostPath, kEdDst, fontOf(kEdDstPlace));
-    btDst = make(L"BUTTON", buttonStyle, 0, kBtDstPlace, kBrowseText, kBtDst, fontOf(kBtDstPlace));
-    btExec = make(L"BUTTON", buttonStyle, 0, kBtExecPlace, kExecText, kBtExec, fontOf(kBtExecPlace));
-    Label1 = make(L"STATIC", labelStyle, 0, kLabel1Place, kLabel1Text, kLabel1, fontOf(kLabel1Place));
-    Label2 = make(L"STATIC", labelStyle, 0, kLabel2Place, kLabel2Text, kLabel2, fontOf(kLabel2Place));
+    edSrc = make(L"EDIT", editStyle, WS_EX_CLIENTEDGE, "", kEdSrc);
+    btSrc = make(L"BUTTON", buttonStyle, 0, kBrowseText, kBtSrc);
+    edDst = make(L"EDIT", editStyle, WS_EX_CLIENTEDGE, kDefaultHostPath, kEdDst);
+    btDst = make(L"BUTTON", buttonStyle, 0, kBrowseText, kBtDst);
+    btExec = make(L"BUTTON", buttonStyle, 0, kExecText, kBtExec);
+    Label1 = make(L"STATIC", labelStyle, 0, kLabel1Text, kLabel1);
+    Label2 = make(L"STATIC", labelStyle, 0, kLabel2Text, kLabel2);
+    ApplyDpi();
 
     for (HWND box : {edSrc, edDst}) {
         SendMessageW(box, EM_SETLIMITTEXT, 0, 0);  // no limit below the system's own
         DragAcceptFiles(box, TRUE);
         SetWindowSubclass(box, &EditProcedure, 1, 0);
     }
+}
+
+void TForm1::ApplyDpi()
+{
+    // The new fonts are set before the old ones are deleted with their handles.
+    FontHandle formFont = MakeFont(face_, ScaleForDpi(kWindowTextPixels, dpi_), false);
+    FontHandle labelFont = MakeFont(face_, ScaleForDpi(kLabel1Place.fontPixels, dpi_), false);
+    FontHandle execFont = MakeFont(face_, ScaleForDpi(kBtExecPlace.fontPixels, dpi_), kBtExecPlace.bold);
+    const auto fontOf = [&](const ControlPlace& place) {
+        if (place.bold)
+            return execFont.get();
+        return place.fontPixels == kWindowTextPixels ? formFont.get() : labelFont.get();
+    };
+    const std::array<std::pair<HWND, const ControlPlace*>, 7> controls{{{edSrc, &kEdSrcPlace},
+                                                                       {btSrc, &kBtSrcPlace},
+                                                                       {edDst, &kEdDstPlace},
+                                                                       {btDst, &kBtDstPlace},
+                                                                       {btExec, &kBtExecPlace},
+                                                                       {Label1, &kLabel1Place},
+                                                                       {Label2, &kLabel2Place}}};
+    for (const auto& [control, place] : controls) {
+        const RECT scaled = ScaledPlace(*place, dpi_);
+        SetWindowPos(control, nullptr, scaled.left, scaled.top, scaled.right - scaled.left, scaled.bottom - scaled.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(*place)), TRUE);
+    }
+    formFont_ = std::move(formFont);
+    labelFont_ = std::move(labelFont);
+    execFont_ = std::move(execFont);
 }
 
 void TForm1::Show(int showCommand)
@@ -309,6 +339,16 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             SetFocus(focus_);
         }
         return 0;
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another scale: the system's suggested
+        // rectangle keeps the client area scaled, the controls follow.
+        dpi_ = HIWORD(wParam);
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        ApplyDpi();
+        return 0;
+    }
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;

@@ -62,6 +62,8 @@ private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
+    // Places the controls and makes their fonts for the window's dpi_.
+    void ApplyDpi();
     void Browse(HWND box, const char* fileName);
 
     HINSTANCE instance_;
@@ -72,6 +74,8 @@ private:
     FontHandle formFont_;
     FontHandle labelFont_;
     FontHandle execFont_;
+    std::wstring face_;
+    UINT dpi_ = 96;  // the dots per inch of the window's monitor
 };
 
 }  // namespace pomvella::win32

@@ -155,6 +155,9 @@ int CopyToClipboard(const std::wstring& text)
 
 int wmain(int argc, wchar_t** argv)
 {
+    // Places in the screen's own pixels whatever the display scale: a probe
+    // unaware of it would be given them scaled to 96 dots per inch.
+    SetProcessDPIAware();
     const std::wstring mode = argc >= 2 ? argv[1] : L"";
     if (mode == L"copy" && argc == 3)
         return CopyToClipboard(argv[2]);
