@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "app/cli/Command.h"
+#include "app/cli/TableArguments.h"
 #include "app/run/HostLauncher.h"
 #include "app/run/RunCommand.h"
 #include "app/run/WindowTable.h"
@@ -114,25 +115,13 @@ private:
 
 int RunBuildWithoutWindow(const Invocation& invocation)
 {
-    std::vector<std::string> paths;
-    bool assumeYes = false;
-    bool launch = false;
-    std::optional<std::string> tableFile;
-    for (std::size_t i = 0; i < invocation.arguments.size(); ++i) {
-        const std::string& argument = invocation.arguments[i];
-        if (argument == "--table" && i + 1 < invocation.arguments.size() && !tableFile)
-            tableFile = invocation.arguments[++i];
-        else if (argument == "--yes")
-            assumeYes = true;
-        else if (argument == "--launch")
-            launch = true;
-        else if (argument.starts_with("--"))
-            return UsageError(invocation);
-        else
-            paths.push_back(argument);
-    }
-    if (paths.size() != 2)
+    const std::optional<TableArguments> arguments = ParseTableArguments(invocation, {"--yes", "--launch"});
+    if (!arguments || arguments->paths.size() != 2)
         return UsageError(invocation);
+    const std::vector<std::string>& paths = arguments->paths;
+    const std::optional<std::string>& tableFile = arguments->tableFile;
+    const bool assumeYes = arguments->Has("--yes");
+    const bool launch = arguments->Has("--launch");
 
     const Converter convert =
         tableFile ? ConverterFor(LoadCharacterTable(PathFromUtf8(*tableFile))) : Converter(&BuildCharacterFiles);

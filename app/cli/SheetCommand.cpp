@@ -5,6 +5,7 @@
 
 #include "app/cli/Command.h"
 #include "app/cli/StandardStreams.h"
+#include "app/cli/TableArguments.h"
 #include "app/run/RunCommand.h"
 #include "archive/DataPath.h"
 #include "base/Utf8Path.h"
@@ -16,21 +17,12 @@ namespace pomvella::cli {
 
 int RunSheetCommand(const Invocation& invocation)
 {
-    std::vector<std::string> paths;
-    std::optional<std::string> tableFile;
-    for (std::size_t i = 0; i < invocation.arguments.size(); ++i) {
-        const std::string& argument = invocation.arguments[i];
-        if (argument == "--table" && i + 1 < invocation.arguments.size() && !tableFile)
-            tableFile = invocation.arguments[++i];
-        else if (argument.starts_with("--"))
-            return UsageError(invocation);
-        else
-            paths.push_back(argument);
-    }
-    if (paths.size() != 2)
+    const std::optional<TableArguments> arguments = ParseTableArguments(invocation, {});
+    if (!arguments || arguments->paths.size() != 2)
         return UsageError(invocation);
+    const std::vector<std::string>& paths = arguments->paths;
     const CharacterTable table =
-        tableFile ? LoadCharacterTable(PathFromUtf8(*tableFile)) : BuiltInCharacterTable();
+        arguments->tableFile ? LoadCharacterTable(PathFromUtf8(*arguments->tableFile)) : BuiltInCharacterTable();
     const std::filesystem::path indexPath = PathFromUtf8(paths[0]);
     const std::optional<Picture> sheet = MakeCharacterSheet(indexPath, DataPathForIndex(indexPath), table);
     if (!sheet) {
