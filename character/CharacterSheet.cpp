@@ -42,16 +42,6 @@ struct SheetRow {
     std::vector<Point> seeds;
 };
 
-// A texture pixel as it is shown: an index past the palette reads as black.
-Rgb ColourAt(const Picture& texture, int x, int y)
-{
-    if (texture.Format() == PixelFormat::Bgr24)
-        return texture.PixelAt(x, y);
-    const std::uint8_t index = texture.Row(y)[static_cast<std::size_t>(x)];
-    const std::vector<Rgb>& palette = texture.Palette();
-    return index < palette.size() ? palette[index] : kBlack;
-}
-
 int StepToFit(long long side, int limit) { return static_cast<int>(std::max<long long>(1, (side + limit - 1) / limit)); }
 
 // The texture and the crop rectangle in one panel: the region that holds

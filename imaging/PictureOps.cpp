@@ -14,15 +14,6 @@ void RequireBgr24(const Picture& picture)
         throw std::logic_error("the operation needs a Bgr24 picture");
 }
 
-Rgb SourceColour(const Picture& source, int x, int y)
-{
-    if (source.Format() == PixelFormat::Bgr24)
-        return source.PixelAt(x, y);
-    const std::uint8_t index = source.Row(y)[static_cast<std::size_t>(x)];
-    const std::vector<Rgb>& palette = source.Palette();
-    return index < palette.size() ? palette[index] : kBlack;
-}
-
 bool IsBlack(const std::uint8_t* pixel) { return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0; }
 
 void Paint(std::uint8_t* pixel, Rgb colour)
@@ -34,6 +25,15 @@ void Paint(std::uint8_t* pixel, Rgb colour)
 
 }  // namespace
 
+Rgb ColourAt(const Picture& source, int x, int y)
+{
+    if (source.Format() == PixelFormat::Bgr24)
+        return source.PixelAt(x, y);
+    const std::uint8_t index = source.Row(y)[static_cast<std::size_t>(x)];
+    const std::vector<Rgb>& palette = source.Palette();
+    return index < palette.size() ? palette[index] : kBlack;
+}
+
 Picture ConvertTo24(const Picture& picture)
 {
     if (picture.Format() == PixelFormat::Bgr24)
@@ -44,7 +44,7 @@ Picture ConvertTo24(const Picture& picture)
         return converted;
     for (int y = 0; y < picture.Height(); ++y)
         for (int x = 0; x < picture.Width(); ++x)
-            converted.SetPixel(x, y, SourceColour(picture, x, y));
+            converted.SetPixel(x, y, ColourAt(picture, x, y));
     return converted;
 }
 
@@ -69,7 +69,7 @@ void CopyRect(const Picture& source, const Rect& sourceRect, Picture& target, co
             const std::int64_t sx = x + dx;
             const bool inside = sx >= 0 && sx < source.Width() && sy >= 0 && sy < source.Height();
             target.SetPixel(static_cast<int>(x), static_cast<int>(y),
-                            inside ? SourceColour(source, static_cast<int>(sx), static_cast<int>(sy)) : kBlack);
+                            inside ? ColourAt(source, static_cast<int>(sx), static_cast<int>(sy)) : kBlack);
         }
     }
 }

@@ -4,6 +4,10 @@
 
 namespace pomvella {
 
+// The colour of pixel (x, y) of a Bgr24 or Indexed8 picture; an index past
+// the palette reads as black. The pixel must lie inside the picture.
+Rgb ColourAt(const Picture& picture, int x, int y);
+
 // Every pixel of an Indexed8 picture takes the colour its index stands for
 // (black for an index past the palette); a Bgr24 picture is copied.
 Picture ConvertTo24(const Picture& picture);
