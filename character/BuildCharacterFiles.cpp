@@ -36,20 +36,16 @@ void CheckWantedEntry(const CharacterJob& job, InputFile& dataStream, const Pack
     InspectBmp(texture);
 }
 
-// One row of a turn: texture, crop, scale, fills, output. The entry is read
-// straight from the data file and the crop scaled as made in memory, so the
-// turn depends on nothing but its own record; the crop file is written for
-// those who look at it (the entry's last row's crop is what stays). Files in
-// skip are left as they are; written records what has been written.
-void MakeRow(const CharacterJob& job, InputFile& dataStream, const PackEntry& record, const TableRow& row,
+// One row of a turn: crop, scale, fills, output. The crop is scaled as made
+// in memory, so the turn depends on nothing but its own record; the crop file
+// is written for those who look at it (the entry's last row's crop is what
+// stays). Files in skip are left as they are; written records what has been
+// written.
+void MakeRow(const CharacterJob& job, const PackEntry& record, const Picture& texture, const TableRow& row,
              const FileSet& skip, FileSet& written)
 {
     const std::filesystem::path texturePath = TextureFilePath(job.textureFolder, record.name);
-    Picture crop;
-    {
-        TextureBmpSource texture(dataStream, record);
-        crop = CropPicture(DecodeBmp(texture), row);
-    }
+    const Picture crop = CropPicture(texture, row);
     if (!skip.contains(texturePath))
         SaveBmp24(crop, texturePath);
     written.insert(texturePath);
@@ -66,11 +62,16 @@ void MakeRow(const CharacterJob& job, InputFile& dataStream, const PackEntry& re
     written.insert(outputPath);
 }
 
+// A turn: the entry is read straight from the data file and decoded once for
+// all of its rows.
 void ProcessWantedEntry(const CharacterJob& job, InputFile& dataStream, const PackEntry& record,
                         const EntryRows& rows, const FileSet& skip, FileSet& written)
 {
+    TextureFilePath(job.textureFolder, record.name);
+    TextureBmpSource source(dataStream, record);
+    const Picture texture = DecodeBmp(source);
     for (const TableRow* row : rows)
-        MakeRow(job, dataStream, record, *row, skip, written);
+        MakeRow(job, record, texture, *row, skip, written);
 }
 
 // Records whose files a later record of the same name replaces are only
