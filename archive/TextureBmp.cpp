@@ -88,10 +88,7 @@ TextureBmpSource::TextureBmpSource(InputFile& dataStream, const PackEntry& entry
     ReadHeaderBlock();
 }
 
-TextureBmpSource::TextureBmpSource(ByteSource& entry) : entry_(&entry), entrySize_(entry.Size())
-{
-    ReadHeaderBlock();
-}
+TextureBmpSource::TextureBmpSource(ByteSource& entry) : entry_(&entry), entrySize_(entry.Size()) { ReadHeaderBlock(); }
 
 void TextureBmpSource::ReadHeaderBlock()
 {

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "archive/PackEntry.h"
+#include "base/ByteSource.h"
 #include "base/Bytes.h"
 #include "base/InputFile.h"
-#include "base/ByteSource.h"
 
 namespace pomvella {
 
@@ -55,7 +55,7 @@ private:
     std::uint64_t entrySize_ = 0;
     std::uint64_t fileSize_ = 0;
     Bytes headerBlock_;
-    std::uint32_t rowLength_ = 0;     // low 16 bits of biWidth
+    std::uint32_t rowLength_ = 0;      // low 16 bits of biWidth
     std::uint64_t reversedBytes_ = 0;  // rows * rowLength when two rows or more exchange places
     // A window of the entry, so that short rows are not fetched one by one.
     Bytes window_;

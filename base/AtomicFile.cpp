@@ -29,7 +29,7 @@ std::filesystem::path TemporarySibling(const std::filesystem::path& path, std::u
 // Closes a stream that is still open when an error leaves.
 class OpenStream {
 public:
-    explicit OpenStream(std::FILE* file) : file_(file) {}
+    explicit OpenStream(std::FILE* file) : file_(file) { }
     ~OpenStream()
     {
         if (file_ != nullptr)

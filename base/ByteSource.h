@@ -20,7 +20,7 @@ public:
 // Bytes already in memory; they must outlive the source.
 class SpanSource : public ByteSource {
 public:
-    explicit SpanSource(ByteSpan bytes) : bytes_(bytes) {}
+    explicit SpanSource(ByteSpan bytes) : bytes_(bytes) { }
     std::uint64_t Size() override { return bytes_.size(); }
     void ReadAt(std::uint64_t offset, MutableByteSpan out) override;
 
@@ -33,7 +33,9 @@ private:
 class FileRangeSource : public ByteSource {
 public:
     FileRangeSource(InputFile& file, std::uint64_t offset, std::uint64_t size)
-        : file_(file), offset_(offset), size_(size) {}
+        : file_(file), offset_(offset), size_(size)
+    {
+    }
     std::uint64_t Size() override { return size_; }
     void ReadAt(std::uint64_t offset, MutableByteSpan out) override;
 

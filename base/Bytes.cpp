@@ -23,13 +23,11 @@ std::uint32_t LoadU32(ByteSpan bytes, std::size_t offset)
 {
     RequireRange(bytes.size(), offset, 4);
     return static_cast<std::uint32_t>(bytes[offset]) | (static_cast<std::uint32_t>(bytes[offset + 1]) << 8) |
-           (static_cast<std::uint32_t>(bytes[offset + 2]) << 16) | (static_cast<std::uint32_t>(bytes[offset + 3]) << 24);
+           (static_cast<std::uint32_t>(bytes[offset + 2]) << 16) |
+           (static_cast<std::uint32_t>(bytes[offset + 3]) << 24);
 }
 
-std::int32_t LoadI32(ByteSpan bytes, std::size_t offset)
-{
-    return static_cast<std::int32_t>(LoadU32(bytes, offset));
-}
+std::int32_t LoadI32(ByteSpan bytes, std::size_t offset) { return static_cast<std::int32_t>(LoadU32(bytes, offset)); }
 
 void StoreU16(MutableByteSpan bytes, std::size_t offset, std::uint16_t value)
 {

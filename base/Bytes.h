@@ -29,8 +29,7 @@ class ByteReader {
 public:
     using ErrorFactory = Error (*)();
 
-    explicit ByteReader(ByteSpan bytes, ErrorFactory onShort = &ReadError)
-        : bytes_(bytes), onShort_(onShort) {}
+    explicit ByteReader(ByteSpan bytes, ErrorFactory onShort = &ReadError) : bytes_(bytes), onShort_(onShort) { }
 
     std::size_t Position() const { return position_; }
     std::size_t Remaining() const { return bytes_.size() - position_; }
@@ -54,7 +53,7 @@ private:
 // Appends little-endian values to a byte vector.
 class ByteWriter {
 public:
-    explicit ByteWriter(Bytes& out) : out_(out) {}
+    explicit ByteWriter(Bytes& out) : out_(out) { }
 
     void U8(std::uint8_t value) { out_.push_back(value); }
     void U16(std::uint16_t value);

@@ -6,10 +6,7 @@ namespace pomvella {
 
 std::string PathText(const std::filesystem::path& path) { return Utf8FromPath(path); }
 
-Error FileOpenError(const std::filesystem::path& path)
-{
-    return Error("ﾌｧｲﾙ " + PathText(path) + " は開けません");
-}
+Error FileOpenError(const std::filesystem::path& path) { return Error("ﾌｧｲﾙ " + PathText(path) + " は開けません"); }
 
 Error FileCreateError(const std::filesystem::path& path)
 {
@@ -84,8 +81,8 @@ Error TableValueFormError(const TablePlace& place, std::string_view key)
 
 Error TableNumberRangeError(const TablePlace& place, std::string_view key, long long value, int low, int high)
 {
-    return AtTablePlace(place, std::string(key) + " の値 " + std::to_string(value) + " が範囲 " +
-                                   std::to_string(low) + "～" + std::to_string(high) + " の外です");
+    return AtTablePlace(place, std::string(key) + " の値 " + std::to_string(value) + " が範囲 " + std::to_string(low) +
+                                   "～" + std::to_string(high) + " の外です");
 }
 
 Error TableEmptyRectError(const TablePlace& place, std::string_view key)
@@ -107,8 +104,8 @@ Error TableSeedOutsideError(const TablePlace& place, long long x, long long y, i
 
 Error TableOutputNameError(const TablePlace& place, std::string_view name)
 {
-    return AtTablePlace(place, "出力ファイル名 " + Quoted(name) +
-                                   " はフォルダを含まない普通のファイル名でなければなりません");
+    return AtTablePlace(place,
+                        "出力ファイル名 " + Quoted(name) + " はフォルダを含まない普通のファイル名でなければなりません");
 }
 
 Error TableReservedNameError(const TablePlace& place, std::string_view name)

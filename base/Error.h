@@ -16,7 +16,7 @@ namespace pomvella {
 // never one of these.
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& message) : std::runtime_error(message) {}
+    explicit Error(const std::string& message) : std::runtime_error(message) { }
 
     // Which check raised the error, for tests and developers; the user never
     // sees it, only the message. Empty when the raiser names none. A string
@@ -41,8 +41,8 @@ Error FileOpenError(const std::filesystem::path& path);    // "ﾌｧｲﾙ %s �
 Error FileCreateError(const std::filesystem::path& path);  // "ﾌｧｲﾙ %s を作成できません"
 Error ReadError();                                         // "ｽﾄﾘｰﾑからの読み込みｴﾗｰ"
 Error WriteError();                                        // "ｽﾄﾘｰﾑへの書き込みｴﾗｰ"
-Error MemoryStreamFullError();                             // "ﾒﾓﾘｽﾄﾘｰﾑの拡大中にﾒﾓﾘが足りなくなりました"
-Error InvalidBitmapError();                                // "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です"
+Error MemoryStreamFullError();  // "ﾒﾓﾘｽﾄﾘｰﾑの拡大中にﾒﾓﾘが足りなくなりました"
+Error InvalidBitmapError();     // "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です"
 // "Assertion failure (FILE, LINE 行)"
 Error AssertionFailure(std::string_view sourceFile, int line);
 
@@ -62,11 +62,11 @@ Error TableNumberRangeError(const TablePlace& place, std::string_view key, long 
 Error TableEmptyRectError(const TablePlace& place, std::string_view key);  // right <= left or bottom <= top
 Error TableCropTooLargeError(const TablePlace& place, int width, int height, long long maxPixels);
 Error TableSeedOutsideError(const TablePlace& place, long long x, long long y, int width, int height);
-Error TableOutputNameError(const TablePlace& place, std::string_view name);      // a folder, "..", a bad character
-Error TableReservedNameError(const TablePlace& place, std::string_view name);    // CON, NUL, COM1, ...
+Error TableOutputNameError(const TablePlace& place, std::string_view name);    // a folder, "..", a bad character
+Error TableReservedNameError(const TablePlace& place, std::string_view name);  // CON, NUL, COM1, ...
 Error TableDuplicateOutputError(const TablePlace& place, std::string_view name, int firstLine);
 Error TableNadSizeError(const TablePlace& place, int width, int height);
-Error TableEntryNameError(const TablePlace& place, std::string_view name);       // over 23 bytes
+Error TableEntryNameError(const TablePlace& place, std::string_view name);  // over 23 bytes
 Error TableNoRowsError(const TablePlace& place);
 Error TableFileTooLargeError(const std::filesystem::path& file);
 

@@ -14,7 +14,7 @@ namespace pomvella {
 class MemoryStream {
 public:
     MemoryStream() = default;
-    explicit MemoryStream(Bytes bytes) : bytes_(std::move(bytes)) {}
+    explicit MemoryStream(Bytes bytes) : bytes_(std::move(bytes)) { }
 
     std::size_t Size() const { return bytes_.size(); }
     std::size_t Position() const { return position_; }

@@ -40,7 +40,7 @@ extern "C" void RemoveTemporariesAndDie(int signalNumber)
         if (slot.used)
             unlink(slot.path);
     }
-    struct sigaction defaultAction {};
+    struct sigaction defaultAction { };
     defaultAction.sa_handler = SIG_DFL;
     sigemptyset(&defaultAction.sa_mask);
     sigaction(signalNumber, &defaultAction, nullptr);
@@ -53,11 +53,11 @@ void InstallCleanupHandlers()
 {
     static const bool installed = [] {
         for (const int signalNumber : kCleanupSignals) {
-            struct sigaction current {};
+            struct sigaction current { };
             // A signal the caller chose to ignore (nohup) stays ignored.
             if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
                 continue;
-            struct sigaction action {};
+            struct sigaction action { };
             action.sa_handler = &RemoveTemporariesAndDie;
             sigemptyset(&action.sa_mask);
             for (const int other : kCleanupSignals)
@@ -89,7 +89,7 @@ std::FILE* OpenForReading(const std::filesystem::path& path)
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
-    struct stat status {};
+    struct stat status { };
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         close(fd);
@@ -100,7 +100,7 @@ std::FILE* OpenForReading(const std::filesystem::path& path)
 
 bool IsExistingNonRegular(const std::filesystem::path& path)
 {
-    struct stat status {};
+    struct stat status { };
     return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
 }
 
@@ -192,7 +192,7 @@ bool SeekTo(std::FILE* file, std::uint64_t position)
 
 std::optional<std::uint64_t> SizeOf(std::FILE* file)
 {
-    struct stat status {};
+    struct stat status { };
     if (fstat(fileno(file), &status) != 0 || status.st_size < 0)
         return std::nullopt;
     return static_cast<std::uint64_t>(status.st_size);
@@ -230,7 +230,6 @@ std::filesystem::path ExecutablePath()
     return error ? std::filesystem::path() : resolved;
 #endif
 }
-
 
 std::filesystem::path UserCacheFolder()
 {

@@ -3,15 +3,15 @@
 #if defined(_WIN32)
 
 #include <algorithm>
-#include <memory>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
-#include <streambuf>
-#include <vector>
 #include <fcntl.h>
 #include <io.h>
+#include <iostream>
+#include <memory>
+#include <streambuf>
+#include <vector>
 #include <windows.h>
 
 #include "base/Platform.h"
@@ -172,8 +172,7 @@ constexpr ULONGLONG kMomentaryHoldMilliseconds = 3000;
 
 // Calls attempt until it succeeds, fails for another reason than a hold, or
 // the time is up; the last error is attempt's.
-template <typename Attempt>
-bool RetryWhileHeld(Attempt attempt, bool accessDeniedIsHold)
+template <typename Attempt> bool RetryWhileHeld(Attempt attempt, bool accessDeniedIsHold)
 {
     const ULONGLONG start = GetTickCount64();
     DWORD pause = 2;

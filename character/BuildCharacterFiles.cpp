@@ -64,8 +64,8 @@ void MakeRow(const CharacterJob& job, const PackEntry& record, const Picture& te
 
 // A turn: the entry is read straight from the data file and decoded once for
 // all of its rows.
-void ProcessWantedEntry(const CharacterJob& job, InputFile& dataStream, const PackEntry& record,
-                        const EntryRows& rows, const FileSet& skip, FileSet& written)
+void ProcessWantedEntry(const CharacterJob& job, InputFile& dataStream, const PackEntry& record, const EntryRows& rows,
+                        const FileSet& skip, FileSet& written)
 {
     TextureFilePath(job.textureFolder, record.name);
     TextureBmpSource source(dataStream, record);

@@ -20,10 +20,10 @@ namespace {
 using namespace sheet_colours;
 
 constexpr int kMargin = 8;
-constexpr int kGap = 16;          // between the texture and the finished picture
-constexpr int kTextScale = 2;     // labels at twice the font's size
+constexpr int kGap = 16;       // between the texture and the finished picture
+constexpr int kTextScale = 2;  // labels at twice the font's size
 constexpr int kLineHeight = kTinyFontLineHeight * kTextScale + 4;
-constexpr int kMaxTextureSide = 640;  // larger textures are shown reduced
+constexpr int kMaxTextureSide = 640;   // larger textures are shown reduced
 constexpr int kMaxPictureSide = 1024;  // the same for finished pictures at 2x
 constexpr int kSeedArm = 5;
 constexpr long long kMaxSheetPixels = 64ll * 1024 * 1024;  // 192 MiB; the built-in table needs 2 Mi
@@ -36,13 +36,16 @@ struct SheetRow {
     std::string detail;
     bool missing = true;
     Picture texturePanel;
-    Picture finished;     // at its own size; drawn enlarged by finishedZoom or reduced by finishedStep
+    Picture finished;  // at its own size; drawn enlarged by finishedZoom or reduced by finishedStep
     int finishedZoom = 2;
     int finishedStep = 1;
     std::vector<Point> seeds;
 };
 
-int StepToFit(long long side, int limit) { return static_cast<int>(std::max<long long>(1, (side + limit - 1) / limit)); }
+int StepToFit(long long side, int limit)
+{
+    return static_cast<int>(std::max<long long>(1, (side + limit - 1) / limit));
+}
 
 // The texture and the crop rectangle in one panel: the region that holds
 // both, reduced by a whole step; the rectangle outlined one pixel outside
@@ -106,8 +109,8 @@ void DrawCross(Picture& sheet, int cx, int cy)
 
 }  // namespace
 
-std::optional<Picture> MakeCharacterSheet(const std::filesystem::path& indexPath,
-                                          const std::filesystem::path& dataPath, const CharacterTable& table)
+std::optional<Picture> MakeCharacterSheet(const std::filesystem::path& indexPath, const std::filesystem::path& dataPath,
+                                          const CharacterTable& table)
 {
     const std::unique_ptr<PackArchive> archive = PackArchive::OpenPackArchive(indexPath, dataPath);
     if (!archive)

@@ -26,7 +26,7 @@ inline constexpr Rgb kMissingText{255, 128, 0};
 // pictures are shown reduced by a whole factor. Reads the archive like the
 // run (the last record of a name counts); nothing when the index is not a
 // pack archive. A sheet of more than 64 Mi pixels raises the memory error.
-std::optional<Picture> MakeCharacterSheet(const std::filesystem::path& indexPath,
-                                          const std::filesystem::path& dataPath, const CharacterTable& table);
+std::optional<Picture> MakeCharacterSheet(const std::filesystem::path& indexPath, const std::filesystem::path& dataPath,
+                                          const CharacterTable& table);
 
 }  // namespace pomvella

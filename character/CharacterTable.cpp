@@ -13,9 +13,8 @@ namespace {
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::toupper(x) == std::toupper(y);
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](unsigned char x, unsigned char y) { return std::toupper(x) == std::toupper(y); });
 }
 
 CharacterTable MakeBuiltInTable()
@@ -23,12 +22,22 @@ CharacterTable MakeBuiltInTable()
     CharacterTable table;
     table.rows = {
         {"001.BMP", "C00210020.BM2", {0, 0, 355, 355}, 160, 160, {{0, 0}, {42, 108}, {30, 116}}, std::nullopt},
-        {"002.BMP", "C00210071.BM2", {29, 8, 384, 363}, 160, 160,
-         {{0, 0}, {102, 104}, {54, 108}, {62, 98}, {95, 97}}, std::nullopt},
+        {"002.BMP",
+         "C00210071.BM2",
+         {29, 8, 384, 363},
+         160,
+         160,
+         {{0, 0}, {102, 104}, {54, 108}, {62, 98}, {95, 97}},
+         std::nullopt},
         {"003.BMP", "C00210130.BM2", {5, 12, 360, 367}, 160, 160, {{0, 0}, {64, 102}}, std::nullopt},
         // The rectangle reaches one column and one row past the 200 x 186
         // picture on purpose: only its last column changes.
-        {"000.NAD", "C00200120.BM2", {7, 7, 411, 384}, 200, 186, {{0, 0}, {138, 54}, {68, 84}, {121, 80}},
+        {"000.NAD",
+         "C00200120.BM2",
+         {7, 7, 411, 384},
+         200,
+         186,
+         {{0, 0}, {138, 54}, {68, 84}, {121, 80}},
          Rect{199, 0, 201, 187}},
     };
     return table;

@@ -47,8 +47,8 @@ struct CharacterTable {
 
 // Limits of a table's numbers and names.
 namespace table_limits {
-inline constexpr int kMaxSize = 4096;          // scaled width and height: 1 to this
-inline constexpr int kMaxEdge = 65535;         // crop and fill edges: -this to this
+inline constexpr int kMaxSize = 4096;             // scaled width and height: 1 to this
+inline constexpr int kMaxEdge = 65535;            // crop and fill edges: -this to this
 inline constexpr std::size_t kMaxEntryName = 23;  // bytes: the 24-byte name field with its NUL
 inline constexpr std::uintmax_t kMaxFileSize = 1024 * 1024;
 // The crop is a picture in memory and a file beside the program: edges of

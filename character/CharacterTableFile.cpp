@@ -30,9 +30,9 @@ constexpr int kNadWidth = 200;  // the character file's header describes this si
 constexpr int kNadHeight = 186;
 
 // Windows gives these names (with any extension) to devices, in any letter case.
-constexpr std::array kReservedNames{"CON"sv,  "PRN"sv,  "AUX"sv,  "NUL"sv,  "COM1"sv,    "COM2"sv,    "COM3"sv,
-                                    "COM4"sv, "COM5"sv, "COM6"sv, "COM7"sv, "COM8"sv,    "COM9"sv,    "LPT1"sv,
-                                    "LPT2"sv, "LPT3"sv, "LPT4"sv, "LPT5"sv, "LPT6"sv,    "LPT7"sv,    "LPT8"sv,
+constexpr std::array kReservedNames{"CON"sv,  "PRN"sv,  "AUX"sv,  "NUL"sv,    "COM1"sv,   "COM2"sv, "COM3"sv,
+                                    "COM4"sv, "COM5"sv, "COM6"sv, "COM7"sv,   "COM8"sv,   "COM9"sv, "LPT1"sv,
+                                    "LPT2"sv, "LPT3"sv, "LPT4"sv, "LPT5"sv,   "LPT6"sv,   "LPT7"sv, "LPT8"sv,
                                     "LPT9"sv, "COM0"sv, "LPT0"sv, "CONIN$"sv, "CONOUT$"sv};
 
 std::string UpperAscii(std::string_view text)
@@ -70,7 +70,7 @@ bool IsReservedName(std::string_view name)
 // parser keeps its keys in.
 class TableChecker {
 public:
-    explicit TableChecker(std::filesystem::path file) : file_(std::move(file)) {}
+    explicit TableChecker(std::filesystem::path file) : file_(std::move(file)) { }
 
     TablePlace At(const toml::source_region& region) const
     {
@@ -105,8 +105,8 @@ public:
     }
 
     // An array of count integers, each checked by Integer; nothing when any fails.
-    std::optional<std::vector<int>> Integers(const toml::node& node, std::string_view key, std::size_t count,
-                                             int low, int high)
+    std::optional<std::vector<int>> Integers(const toml::node& node, std::string_view key, std::size_t count, int low,
+                                             int high)
     {
         const toml::array* array = node.as_array();
         if (array == nullptr || array->size() != count) {
@@ -147,8 +147,7 @@ public:
     }
 
     // Every key of table must be one of known; reports the others.
-    template <std::size_t N>
-    void KnownKeys(const toml::table& table, const std::array<std::string_view, N>& known)
+    template <std::size_t N> void KnownKeys(const toml::table& table, const std::array<std::string_view, N>& known)
     {
         for (const auto& [key, value] : table) {
             if (std::find(known.begin(), known.end(), key.str()) == known.end())
@@ -251,9 +250,9 @@ std::optional<TableRow> ReadRow(TableChecker& check, const toml::table& table, O
             if (!size)
                 continue;
             if (x < 0 || y < 0 || x >= row.width || y >= row.height) {
-                check.Fault(check.At(seedNode), TableSeedOutsideError(check.At(seedNode), static_cast<long long>(x),
-                                                                      static_cast<long long>(y), row.width,
-                                                                      row.height));
+                check.Fault(check.At(seedNode),
+                            TableSeedOutsideError(check.At(seedNode), static_cast<long long>(x),
+                                                  static_cast<long long>(y), row.width, row.height));
                 valid = false;
                 continue;
             }

@@ -30,7 +30,7 @@ inline constexpr std::uint32_t kTrailerOffset = kPixelOffset + kPictureWidth * k
 inline constexpr std::uint32_t kFileSize = kTrailerOffset + kNadTrailerSize;
 
 // The header's own fields.
-inline constexpr std::uint32_t kFormatNumber = 11;   // the word at 4
+inline constexpr std::uint32_t kFormatNumber = 11;  // the word at 4
 inline constexpr std::size_t kFileSizeField = 8;
 inline constexpr std::uint32_t kRecordOffset = 60;  // after 48 zero bytes
 inline constexpr std::uint32_t kRecordSize = 32;

@@ -53,7 +53,7 @@ Picture DecodeBmp(ByteSpan file)
     return DecodeBmp(source);
 }
 
-BmpFileSource::BmpFileSource(const std::filesystem::path& path) : file_(path), size_(file_.Size()) {}
+BmpFileSource::BmpFileSource(const std::filesystem::path& path) : file_(path), size_(file_.Size()) { }
 
 void BmpFileSource::ReadAt(std::uint64_t offset, MutableByteSpan out)
 {

@@ -41,7 +41,7 @@ private:
 // before reading a row.
 struct BmpShape {
     int width = 0;
-    int height = 0;  // rows, whichever way they are stored
+    int height = 0;    // rows, whichever way they are stored
     int bitCount = 0;  // 8 or 24
 };
 

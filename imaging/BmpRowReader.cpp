@@ -26,7 +26,8 @@ void BmpRowReader::ForEachRow(const std::function<void(std::span<const std::uint
         return;
     const auto stride = static_cast<std::size_t>(headers_.rowStride);
     const auto rowBytes = static_cast<std::size_t>(headers_.rowBytes);
-    const int bandRows = static_cast<int>(std::clamp<std::uint64_t>(bandBytes_ / stride, 1, static_cast<std::uint64_t>(height)));
+    const int bandRows =
+        static_cast<int>(std::clamp<std::uint64_t>(bandBytes_ / stride, 1, static_cast<std::uint64_t>(height)));
     Bytes band;
     for (int top = 0; top < height; top += bandRows) {
         const int count = std::min(bandRows, height - top);

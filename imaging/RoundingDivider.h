@@ -18,10 +18,9 @@ namespace pomvella {
 class RoundingDivider {
 public:
     explicit RoundingDivider(std::uint64_t area)
-        : area_(area), divisor_(2 * area),
-          method_(area < (std::uint64_t{1} << 23)       ? Method::kMultiply
-                  : divisor_ < (std::uint64_t{1} << 45) ? Method::kDouble
-                                                        : Method::kDivide),
+        : area_(area), divisor_(2 * area), method_(area < (std::uint64_t{1} << 23)       ? Method::kMultiply
+                                                   : divisor_ < (std::uint64_t{1} << 45) ? Method::kDouble
+                                                                                         : Method::kDivide),
           multiplier_(method_ == Method::kMultiply ? ((std::uint64_t{1} << kShift) + divisor_ - 1) / divisor_ : 0),
           divisorValue_(static_cast<double>(divisor_))
     {

@@ -59,15 +59,9 @@ int CellOctree::DepthOf(std::uint32_t id)
 }
 
 CellOctree::CellOctree(std::int32_t bucketLimit)
-    : bucketLimit_(std::max(bucketLimit, 1)),
-      count_(kForkSlots),
-      state_(kForkSlots, kAbsent),
-      childCount_(kForkSlots, 0),
-      bucketNext_(kForkSlots),
-      cells_(kCells),
-      lowSums_(kCells),
-      head_(static_cast<std::size_t>(bucketLimit_) + 1),
-      index_(kCells, 0)
+    : bucketLimit_(std::max(bucketLimit, 1)), count_(kForkSlots), state_(kForkSlots, kAbsent),
+      childCount_(kForkSlots, 0), bucketNext_(kForkSlots), cells_(kCells), lowSums_(kCells),
+      head_(static_cast<std::size_t>(bucketLimit_) + 1), index_(kCells, 0)
 {
     state_[0] = kFork;
     PushBucket(0);
@@ -252,8 +246,7 @@ std::vector<Rgb> CellOctree::Reduce(int colorCount)
         ForkCensus::Fork fork{static_cast<std::int32_t>(count_[frame.id]), childCount_[frame.id], 0};
         if (frame.depth < kOctreeLeafDepth - 1) {
             const std::size_t below = static_cast<std::size_t>(frame.depth) + 1;
-            const std::uint32_t firstChild =
-                kLevelStart[below] + ((frame.id - kLevelStart[below - 1]) << 3);
+            const std::uint32_t firstChild = kLevelStart[below] + ((frame.id - kLevelStart[below - 1]) << 3);
             for (std::uint32_t child = firstChild; child < firstChild + 8; ++child) {
                 if (state_[child] != kFork)
                     continue;

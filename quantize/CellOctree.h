@@ -113,9 +113,8 @@ private:
     // block comes from the system as zero pages, so a picture pays only for
     // the pages of the cells and forks it reaches, not for clearing all of
     // them first.
-    template <typename T>
-    class ZeroedTable {
-        static_assert((std::is_arithmetic_v<T> || std::is_aggregate_v<T>) && std::is_trivially_copyable_v<T>,
+    template <typename T> class ZeroedTable {
+        static_assert((std::is_arithmetic_v<T> || std::is_aggregate_v<T>)&&std::is_trivially_copyable_v<T>,
                       "calloc's zero bytes must be a valid T: plain counters only");
 
     public:

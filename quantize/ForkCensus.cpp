@@ -5,10 +5,7 @@
 
 namespace pomvella {
 
-ForkCensus::ForkCensus(std::vector<Fork> forks) : forks_(std::move(forks))
-{
-    Prepare();
-}
+ForkCensus::ForkCensus(std::vector<Fork> forks) : forks_(std::move(forks)) { Prepare(); }
 
 void ForkCensus::Prepare()
 {
@@ -24,17 +21,15 @@ void ForkCensus::Prepare()
     byLargestForkChild_.resize(forks_.size());
     for (std::size_t i = 0; i < forks_.size(); ++i)
         byLargestForkChild_[i] = i;
-    std::sort(byLargestForkChild_.begin(), byLargestForkChild_.end(), [this](std::size_t a, std::size_t b) {
-        return forks_[a].largestForkChild < forks_[b].largestForkChild;
-    });
+    std::sort(byLargestForkChild_.begin(), byLargestForkChild_.end(),
+              [this](std::size_t a, std::size_t b) { return forks_[a].largestForkChild < forks_[b].largestForkChild; });
 }
 
 std::size_t ForkCensus::FirstAbove(std::int64_t t) const
 {
     return static_cast<std::size_t>(
-        std::upper_bound(forks_.begin(), forks_.end(), t, [](std::int64_t value, const Fork& fork) {
-            return value < fork.pixels;
-        }) -
+        std::upper_bound(forks_.begin(), forks_.end(), t,
+                         [](std::int64_t value, const Fork& fork) { return value < fork.pixels; }) -
         forks_.begin());
 }
 
@@ -58,8 +53,7 @@ std::int32_t ForkCensus::SmallestThresholdReaching(std::int32_t target) const
         return 1;
     for (std::size_t i = 0; i < forks_.size(); ++i) {
         const std::int32_t t = forks_[i].pixels;
-        if (t > 1 && 1 + childrenAbove_[i + 1] <= target &&
-            (i + 1 == forks_.size() || forks_[i + 1].pixels > t))
+        if (t > 1 && 1 + childrenAbove_[i + 1] <= target && (i + 1 == forks_.size() || forks_[i + 1].pixels > t))
             return t;
     }
     // A pass at the root's pixel count leaves the root alone.

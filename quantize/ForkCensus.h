@@ -32,9 +32,9 @@ class ForkCensus {
 public:
     // What the census needs of one fork.
     struct Fork {
-        std::int32_t pixels;           // PixelCount
-        std::int32_t children;         // ChildCount
-        std::int32_t largestForkChild; // most pixels among its fork children, 0 if none
+        std::int32_t pixels;            // PixelCount
+        std::int32_t children;          // ChildCount
+        std::int32_t largestForkChild;  // most pixels among its fork children, 0 if none
     };
 
     // The forks of a tree in any order.
@@ -76,9 +76,9 @@ private:
     // Index of the first fork (in pixel order) with more than t pixels.
     std::size_t FirstAbove(std::int64_t t) const;
 
-    std::vector<Fork> forks_;                 // ascending by pixels
-    std::vector<std::int64_t> childrenAbove_; // [i]: sum of children of forks_[i..]
-    std::vector<std::int64_t> pixelsBelow_;   // [i]: sum of pixels - 1 of forks_[..i)
+    std::vector<Fork> forks_;                  // ascending by pixels
+    std::vector<std::int64_t> childrenAbove_;  // [i]: sum of children of forks_[i..]
+    std::vector<std::int64_t> pixelsBelow_;    // [i]: sum of pixels - 1 of forks_[..i)
 
     // MinPrunableForkPixels's state: forks in ascending largestForkChild
     // order, and the pixel counts of those that have become prunable.

@@ -17,7 +17,7 @@ namespace {
 // so values are drawn with plain arithmetic to come out the same everywhere.
 class SampleRandom {
 public:
-    explicit SampleRandom(std::uint32_t seed) : engine_(seed) {}
+    explicit SampleRandom(std::uint32_t seed) : engine_(seed) { }
 
     std::uint32_t Next() { return static_cast<std::uint32_t>(engine_()); }
     // A value in [low, high]; the modulo bias does not matter for sample data.
@@ -31,10 +31,10 @@ private:
     std::mt19937 engine_;
 };
 
-constexpr int kBlack = 0;          // (0, 0, 0), opaque
-constexpr int kClearHole = 1;      // a colour with alpha 0: black once converted
-constexpr int kFaintOutline = 2;   // alpha 1: nearly black, but not black
-constexpr int kFirstShade = 8;     // shades of the shapes start here
+constexpr int kBlack = 0;         // (0, 0, 0), opaque
+constexpr int kClearHole = 1;     // a colour with alpha 0: black once converted
+constexpr int kFaintOutline = 2;  // alpha 1: nearly black, but not black
+constexpr int kFirstShade = 8;    // shades of the shapes start here
 
 // Entry palette position p holds picture palette index PaletteSlot(p): in
 // every block of 32, entries 8..15 and 16..23 stand in each other's places.
@@ -78,7 +78,7 @@ std::array<std::uint8_t, 1024> MakePalette(SampleRandom& random)
 
 class Canvas {
 public:
-    explicit Canvas(SampleTexture& texture) : texture_(texture) {}
+    explicit Canvas(SampleTexture& texture) : texture_(texture) { }
 
     void Ellipse(int cx, int cy, int rx, int ry, int firstIndex, int shades)
     {
@@ -286,8 +286,8 @@ SampleArchive MakeSampleArchive(const SampleArchiveOptions& options)
         }
     }
 
-    const std::size_t total = std::max<std::size_t>(static_cast<std::size_t>(std::max(options.recordCount, 0)),
-                                                    special.size());
+    const std::size_t total =
+        std::max<std::size_t>(static_cast<std::size_t>(std::max(options.recordCount, 0)), special.size());
     if (total > 0xFFFF)
         throw std::logic_error("an index holds at most 65535 records");
 
@@ -324,8 +324,8 @@ SampleArchive MakeSampleArchive(const SampleArchiveOptions& options)
         const std::uint64_t offset = options.padding + archive.data.size();
         if (offset + planned.bytes.size() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
             throw std::logic_error("the data file would pass 2 GiB");
-        archive.records.push_back({planned.nameField, static_cast<std::int32_t>(offset),
-                                   static_cast<std::int32_t>(planned.bytes.size())});
+        archive.records.push_back(
+            {planned.nameField, static_cast<std::int32_t>(offset), static_cast<std::int32_t>(planned.bytes.size())});
         archive.data.insert(archive.data.end(), planned.bytes.begin(), planned.bytes.end());
     }
 

@@ -16,8 +16,8 @@
 // Everything follows from the seed, identically on every platform.
 namespace pomvella::sample {
 
-inline constexpr std::array<std::string_view, 4> kWantedNames = {
-    "C00200120.BM2", "C00210020.BM2", "C00210071.BM2", "C00210130.BM2"};
+inline constexpr std::array<std::string_view, 4> kWantedNames = {"C00200120.BM2", "C00210020.BM2", "C00210071.BM2",
+                                                                 "C00210130.BM2"};
 
 // A palettised picture as the game keeps it, before any conversion.
 struct SampleTexture {

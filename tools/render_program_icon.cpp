@@ -19,8 +19,8 @@ QImage IconAt(const QImage& original, int size)
 {
     const QImage source = original.convertToFormat(QImage::Format_ARGB32);
     const int factor = (size + source.width() - 1) / source.width();
-    QImage enlarged = source.scaled(source.width() * factor, source.height() * factor, Qt::IgnoreAspectRatio,
-                                    Qt::FastTransformation);
+    QImage enlarged =
+        source.scaled(source.width() * factor, source.height() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (enlarged.width() == size)
         return enlarged;
     return enlarged.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

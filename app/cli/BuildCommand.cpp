@@ -82,10 +82,7 @@ public:
         return true;
     }
 
-    void LaunchHost(const std::filesystem::path& host) override
-    {
-        StartHost(host);
-    }
+    void LaunchHost(const std::filesystem::path& host) override { StartHost(host); }
 
     int Status() const { return status_; }
 

@@ -10,8 +10,8 @@ namespace pomvella::cli {
 enum ExitStatus : int {
     kDone = 0,
     kNotPackArchive = 1,
-    kUsage = 2,      // wrong usage, a failed check of the run command, a missing entry
-    kError = 3,      // an error raised during the work
+    kUsage = 2,  // wrong usage, a failed check of the run command, a missing entry
+    kError = 3,  // an error raised during the work
     kNotConfirmed = 4,
 };
 

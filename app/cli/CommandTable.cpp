@@ -18,16 +18,14 @@ const std::vector<Command>& Commands()
          "the run button without a window: check, confirm, write the character set into B beside HOST; "
          "with --table, the pictures of the character table FILE instead of the built-in ones",
          &RunBuildWithoutWindow},
-        {"list", "list INDEX", "print the directory records of a pack index: i, name, offset, size",
-         &RunListCommand},
+        {"list", "list INDEX", "print the directory records of a pack index: i, name, offset, size", &RunListCommand},
         {"extract", "extract INDEX NAME [-o OUT]",
          "convert the texture entry NAME into an 8-bit BMP file (default: NAME.bmp here)", &RunExtractCommand},
         {"scale", "scale IN OUT WIDTH HEIGHT", "scale a BMP file by area averaging into a 24-bit BMP file",
          &RunScaleCommand},
         {"quantize", "quantize IN OUT [--colors N]",
          "reduce a 24-bit BMP file to an 8-bit BMP file of at most N colours (default 256)", &RunQuantizeCommand},
-        {"table", "table", "print the built-in character table in the form of a table file (TOML)",
-         &RunTableCommand},
+        {"table", "table", "print the built-in character table in the form of a table file (TOML)", &RunTableCommand},
         {"sheet", "sheet INDEX OUT [--table FILE]",
          "draw a 24-bit BMP file that shows, for each picture of the table (default: the built-in one), the "
          "texture with the crop outlined and the finished picture at 2x with its seeds marked",

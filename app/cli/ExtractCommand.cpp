@@ -54,8 +54,7 @@ int RunExtractCommand(const Invocation& invocation)
         return UsageError(invocation);
 
     const std::filesystem::path indexPath = PathFromUtf8(arguments->indexPath);
-    const std::unique_ptr<PackArchive> archive =
-        PackArchive::OpenPackArchive(indexPath, DataPathForIndex(indexPath));
+    const std::unique_ptr<PackArchive> archive = PackArchive::OpenPackArchive(indexPath, DataPathForIndex(indexPath));
     if (!archive) {
         invocation.err << MessageTextOf(RunMessage::NotPackArchive).text << '\n';
         return kNotPackArchive;

@@ -60,8 +60,7 @@ int RunQuantizeCommand(const Invocation& invocation)
             paths.push_back(arguments[i]);
             continue;
         }
-        const std::optional<int> parsed =
-            i + 1 < arguments.size() ? ParseColorCount(arguments[i + 1]) : std::nullopt;
+        const std::optional<int> parsed = i + 1 < arguments.size() ? ParseColorCount(arguments[i + 1]) : std::nullopt;
         if (!parsed) {
             invocation.err << "pomvella-cli quantize: --colors takes a whole number (2 to 256)\n";
             return UsageError(invocation);

@@ -52,8 +52,8 @@ int RunScaleCommand(const Invocation& invocation)
         invocation.err << "pomvella-cli scale: WIDTH x HEIGHT must not exceed " << kMaxPixels << " pixels\n";
         return UsageError(invocation);
     }
-    const Picture source = arguments[0] == kStandardStream ? DecodeBmp(ReadInput(arguments[0]))
-                                                           : LoadBmpFile(PathFromUtf8(arguments[0]));
+    const Picture source =
+        arguments[0] == kStandardStream ? DecodeBmp(ReadInput(arguments[0])) : LoadBmpFile(PathFromUtf8(arguments[0]));
     WriteOutput(arguments[1], EncodeBmp24(ScaleAreaAverage(source, *width, *height)));
     return kDone;
 }

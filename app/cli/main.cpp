@@ -101,8 +101,8 @@ int Dispatch(const std::vector<std::string>& arguments)
     for (const Command& command : Commands()) {
         if (name != command.name)
             continue;
-        const Invocation invocation{command.usage, {arguments.begin() + 1, arguments.end()}, std::cin, std::cout,
-                                    std::cerr};
+        const Invocation invocation{
+            command.usage, {arguments.begin() + 1, arguments.end()}, std::cin, std::cout, std::cerr};
         const int status = RunReportingErrors(command, invocation);
         // A listing lost on a full disk is a failed command, not a done one.
         if (!FlushStandardOutput() && status != kError) {
@@ -131,8 +131,5 @@ int wmain(int argc, wchar_t** argv)
     return status;
 }
 #else
-int main(int argc, char** argv)
-{
-    return pomvella::cli::Dispatch(std::vector<std::string>(argv + 1, argv + argc));
-}
+int main(int argc, char** argv) { return pomvella::cli::Dispatch(std::vector<std::string>(argv + 1, argv + argc)); }
 #endif

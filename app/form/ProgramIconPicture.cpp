@@ -8,8 +8,22 @@ namespace pomvella {
 namespace {
 
 enum IconColour : int {
-    kBlack, kMaroon, kGreen, kOlive, kNavy, kPurple, kTeal, kSilver,
-    kGray, kRed, kLime, kYellow, kBlue, kFuchsia, kAqua, kWhite,
+    kBlack,
+    kMaroon,
+    kGreen,
+    kOlive,
+    kNavy,
+    kPurple,
+    kTeal,
+    kSilver,
+    kGray,
+    kRed,
+    kLime,
+    kYellow,
+    kBlue,
+    kFuchsia,
+    kAqua,
+    kWhite,
 };
 
 }  // namespace

@@ -26,10 +26,7 @@ bool EndsInExe(const std::filesystem::path& host)
 
 }  // namespace
 
-bool NeedsWine(const std::filesystem::path& host, bool systemIsWindows)
-{
-    return !systemIsWindows && EndsInExe(host);
-}
+bool NeedsWine(const std::filesystem::path& host, bool systemIsWindows) { return !systemIsWindows && EndsInExe(host); }
 
 HostCommand HostLaunchCommand(const std::filesystem::path& host, bool systemIsWindows,
                               const std::filesystem::path& winePath)

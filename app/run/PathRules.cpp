@@ -7,20 +7,11 @@
 
 namespace pomvella {
 
-std::filesystem::path PathFromText(std::string_view text)
-{
-    return PathFromUtf8(text);
-}
+std::filesystem::path PathFromText(std::string_view text) { return PathFromUtf8(text); }
 
-std::filesystem::path RunPathFromText(std::string_view text)
-{
-    return platform::FullPathOnWindows(PathFromText(text));
-}
+std::filesystem::path RunPathFromText(std::string_view text) { return platform::FullPathOnWindows(PathFromText(text)); }
 
-std::filesystem::path FolderOf(const std::filesystem::path& path)
-{
-    return path.parent_path();
-}
+std::filesystem::path FolderOf(const std::filesystem::path& path) { return path.parent_path(); }
 
 bool FileExists(const std::filesystem::path& path)
 {

@@ -48,9 +48,9 @@ public:
 
 // The window's fields that one run writes and keeps until the next press.
 struct RunState {
-    std::string IndexPath;              // the index box's text, untrimmed
-    std::filesystem::path DataPath;     // IndexPath with the extension ".001"
-    std::filesystem::path OutputDir;    // the host's folder / "B"
+    std::string IndexPath;            // the index box's text, untrimmed
+    std::filesystem::path DataPath;   // IndexPath with the extension ".001"
+    std::filesystem::path OutputDir;  // the host's folder / "B"
 };
 
 enum class RunOutcome {

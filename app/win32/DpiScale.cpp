@@ -4,8 +4,7 @@ namespace pomvella::win32 {
 namespace {
 
 // Looked up at run time: the per-monitor calls exist from Windows 10 1607 on.
-template <typename Function>
-Function User32Function(const char* name)
+template <typename Function> Function User32Function(const char* name)
 {
     const HMODULE user32 = GetModuleHandleW(L"user32.dll");
     return user32 != nullptr ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)))

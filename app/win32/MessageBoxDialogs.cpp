@@ -1,7 +1,7 @@
 #include "app/win32/MessageBoxDialogs.h"
 
-#include "app/run/HostLauncher.h"
 #include "app/form/ApplicationTitle.h"
+#include "app/run/HostLauncher.h"
 #include "base/Platform.h"
 
 namespace pomvella::win32 {
@@ -14,10 +14,7 @@ bool MessageBoxDialogs::ShowMessage(RunMessage message)
                        MessageBoxFlags(shown.buttons, shown.icon)) == IDOK;
 }
 
-void MessageBoxDialogs::LaunchHost(const std::filesystem::path& host)
-{
-    StartHost(host);
-}
+void MessageBoxDialogs::LaunchHost(const std::filesystem::path& host) { StartHost(host); }
 
 void MessageBoxDialogs::ShowErrorBox(const std::string& text)
 {

@@ -10,7 +10,7 @@ namespace pomvella::win32 {
 // owned by the window; the host is started as a Windows program.
 class MessageBoxDialogs : public FormDialogs {
 public:
-    explicit MessageBoxDialogs(HWND owner) : owner_(owner) {}
+    explicit MessageBoxDialogs(HWND owner) : owner_(owner) { }
 
     bool ShowMessage(RunMessage message) override;
     void LaunchHost(const std::filesystem::path& host) override;
@@ -27,8 +27,8 @@ constexpr UINT MessageBoxFlags(RunButtons buttons, RunIcon icon)
     return (buttons == RunButtons::OkCancel ? MB_OKCANCEL : MB_OK) |
            (icon == RunIcon::Information ? MB_ICONINFORMATION : MB_ICONWARNING);
 }
-static_assert(MessageBoxFlags(RunButtons::Ok, RunIcon::Warning) == 0x30);        // messages 1, 2, 3, 5
-static_assert(MessageBoxFlags(RunButtons::OkCancel, RunIcon::Warning) == 0x31);  // the confirmation
+static_assert(MessageBoxFlags(RunButtons::Ok, RunIcon::Warning) == 0x30);            // messages 1, 2, 3, 5
+static_assert(MessageBoxFlags(RunButtons::OkCancel, RunIcon::Warning) == 0x31);      // the confirmation
 static_assert(MessageBoxFlags(RunButtons::OkCancel, RunIcon::Information) == 0x41);  // success
 
 }  // namespace pomvella::win32

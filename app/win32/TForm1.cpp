@@ -12,14 +12,14 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include "app/form/ApplicationTitle.h"
+#include "app/form/FormLayout.h"
+#include "app/run/PathRules.h"
 #include "app/win32/DpiScale.h"
 #include "app/win32/ElevationOffer.h"
 #include "app/win32/MessageBoxDialogs.h"
-#include "app/run/PathRules.h"
-#include "app/form/ApplicationTitle.h"
-#include "app/form/FormLayout.h"
-#include "base/Error.h"
 #include "base/CropFileFolder.h"
+#include "base/Error.h"
 #include "base/Platform.h"
 
 namespace pomvella::win32 {
@@ -61,8 +61,8 @@ bool FaceInstalled(const wchar_t* face)
 // else the face of the system's message boxes.
 std::wstring GothicFace()
 {
-    static constexpr std::array<const wchar_t*, 6> kFaces{
-        L"ＭＳ Ｐゴシック", L"MS PGothic", L"Meiryo UI", L"Yu Gothic UI", L"IPAPGothic", L"Noto Sans CJK JP"};
+    static constexpr std::array<const wchar_t*, 6> kFaces{L"ＭＳ Ｐゴシック", L"MS PGothic", L"Meiryo UI",
+                                                          L"Yu Gothic UI",    L"IPAPGothic", L"Noto Sans CJK JP"};
     for (const wchar_t* face : kFaces) {
         if (FaceInstalled(face))
             return face;
@@ -119,12 +119,12 @@ TForm1::TForm1(HINSTANCE instance, Converter convert) : instance_(instance), con
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = &TForm1::WindowProcedure;
     windowClass.hInstance = instance;
-    windowClass.hIcon = static_cast<HICON>(
-        LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                   GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
-    windowClass.hIconSm = static_cast<HICON>(
-        LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    windowClass.hIcon =
+        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                      GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+    windowClass.hIconSm =
+        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                      GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kWindowClass;
@@ -165,9 +165,8 @@ void TForm1::CreateControls()
 {
     face_ = GothicFace();
     const auto make = [&](const wchar_t* kind, DWORD style, DWORD exStyle, const char* text, ControlId id) {
-        return CreateWindowExW(exStyle, kind, platform::WideFromUtf8(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0,
-                               0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
-                               nullptr);
+        return CreateWindowExW(exStyle, kind, platform::WideFromUtf8(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0,
+                               0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
     };
     const DWORD editStyle = WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT;
     const DWORD buttonStyle = WS_TABSTOP | BS_PUSHBUTTON;
@@ -201,12 +200,12 @@ void TForm1::ApplyDpi()
         return place.fontPixels == kWindowTextPixels ? formFont.get() : labelFont.get();
     };
     const std::array<std::pair<HWND, const ControlPlace*>, 7> controls{{{edSrc, &kEdSrcPlace},
-                                                                       {btSrc, &kBtSrcPlace},
-                                                                       {edDst, &kEdDstPlace},
-                                                                       {btDst, &kBtDstPlace},
-                                                                       {btExec, &kBtExecPlace},
-                                                                       {Label1, &kLabel1Place},
-                                                                       {Label2, &kLabel2Place}}};
+                                                                        {btSrc, &kBtSrcPlace},
+                                                                        {edDst, &kEdDstPlace},
+                                                                        {btDst, &kBtDstPlace},
+                                                                        {btExec, &kBtExecPlace},
+                                                                        {Label1, &kLabel1Place},
+                                                                        {Label2, &kLabel2Place}}};
     for (const auto& [control, place] : controls) {
         const RECT scaled = ScaledPlace(*place, dpi_);
         SetWindowPos(control, nullptr, scaled.left, scaled.top, scaled.right - scaled.left, scaled.bottom - scaled.top,
@@ -322,10 +321,17 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED) {
             switch (LOWORD(wParam)) {
-            case kBtSrc: btSrcClick(); return 0;
-            case kBtDst: btDstClick(); return 0;
-            case kBtExec: btExecClick(); return 0;
-            default: break;  // IDOK and IDCANCEL from Enter and Esc: nothing
+            case kBtSrc:
+                btSrcClick();
+                return 0;
+            case kBtDst:
+                btDstClick();
+                return 0;
+            case kBtExec:
+                btExecClick();
+                return 0;
+            default:
+                break;  // IDOK and IDCANCEL from Enter and Esc: nothing
             }
         }
         return 0;

@@ -6,8 +6,8 @@
 
 #include <windows.h>
 
-#include "app/run/RunCommand.h"
 #include "app/form/FormDialogs.h"
+#include "app/run/RunCommand.h"
 
 namespace pomvella::win32 {
 

@@ -5,13 +5,14 @@
 #include <optional>
 
 #include <windows.h>
+
 #include <commctrl.h>
 #include <objbase.h>
 
-#include "app/win32/ElevationOffer.h"
-#include "app/run/WindowTable.h"
-#include "app/win32/TForm1.h"
 #include "app/form/ApplicationTitle.h"
+#include "app/run/WindowTable.h"
+#include "app/win32/ElevationOffer.h"
+#include "app/win32/TForm1.h"
 #include "base/Error.h"
 #include "base/Platform.h"
 #include "character/BuildCharacterFiles.h"
@@ -49,13 +50,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
         std::optional<pomvella::WindowTable> table;
         if (arguments.tableFile)
             table = pomvella::LoadWindowTable(*arguments.tableFile);
-        pomvella::win32::TForm1 Form1(
-            instance, table ? pomvella::ConverterFor(table->table) : pomvella::Converter(&pomvella::BuildCharacterFiles));
+        pomvella::win32::TForm1 Form1(instance, table ? pomvella::ConverterFor(table->table)
+                                                      : pomvella::Converter(&pomvella::BuildCharacterFiles));
         if (table) {
             Form1.TableFile = table->file;
-            SetWindowTextW(Form1.Handle(),
-                           pomvella::platform::WideFromUtf8(pomvella::TitleWithTable(pomvella::kApplicationTitle, *table))
-                               .c_str());
+            SetWindowTextW(Form1.Handle(), pomvella::platform::WideFromUtf8(
+                                               pomvella::TitleWithTable(pomvella::kApplicationTitle, *table))
+                                               .c_str());
         }
         Form1.Show(showCommand);
         if (arguments.run)

@@ -2,8 +2,8 @@
 
 #include <QMessageBox>
 
-#include "app/run/HostLauncher.h"
 #include "app/form/ApplicationTitle.h"
+#include "app/run/HostLauncher.h"
 #include "app/window/GothicFont.h"
 #include "app/window/QtPathText.h"
 
@@ -11,18 +11,14 @@ namespace pomvella {
 
 namespace {
 
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
 bool MessageBoxDialogs::ShowMessage(RunMessage message)
 {
     const RunMessageText shown = MessageTextOf(message);
-    const QMessageBox::Icon icon =
-        shown.icon == RunIcon::Information ? QMessageBox::Information : QMessageBox::Warning;
+    const QMessageBox::Icon icon = shown.icon == RunIcon::Information ? QMessageBox::Information : QMessageBox::Warning;
     const QMessageBox::StandardButtons buttons =
         shown.buttons == RunButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
     QString text = FromUtf8(shown.text);
@@ -35,10 +31,7 @@ bool MessageBoxDialogs::ShowMessage(RunMessage message)
     return box.exec() == QMessageBox::Ok;
 }
 
-void MessageBoxDialogs::LaunchHost(const std::filesystem::path& host)
-{
-    StartHost(host);
-}
+void MessageBoxDialogs::LaunchHost(const std::filesystem::path& host) { StartHost(host); }
 
 void MessageBoxDialogs::ShowErrorBox(const std::string& text)
 {

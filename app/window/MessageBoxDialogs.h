@@ -10,7 +10,7 @@ namespace pomvella {
 // a detached process.
 class MessageBoxDialogs : public FormDialogs {
 public:
-    explicit MessageBoxDialogs(QWidget* owner) : owner_(owner) {}
+    explicit MessageBoxDialogs(QWidget* owner) : owner_(owner) { }
     bool ShowMessage(RunMessage message) override;
     void LaunchHost(const std::filesystem::path& host) override;
     void ShowErrorBox(const std::string& text) override;

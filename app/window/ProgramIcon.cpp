@@ -19,9 +19,6 @@ QImage MakeProgramIconImage()
     return image;
 }
 
-QIcon MakeProgramIcon()
-{
-    return QIcon(QPixmap::fromImage(MakeProgramIconImage()));
-}
+QIcon MakeProgramIcon() { return QIcon(QPixmap::fromImage(MakeProgramIconImage())); }
 
 }  // namespace pomvella

@@ -10,7 +10,7 @@ namespace pomvella {
 // name box starts empty and the filter is the caller's alone.
 class QtFileOpenDialog : public FileOpenDialog {
 public:
-    explicit QtFileOpenDialog(QWidget* owner) : owner_(owner) {}
+    explicit QtFileOpenDialog(QWidget* owner) : owner_(owner) { }
     std::optional<QString> Execute(const QString& fileName, const QString& startFolder) override;
 
 private:

@@ -5,14 +5,8 @@
 
 namespace pomvella {
 
-QString QStringFromPath(const std::filesystem::path& path)
-{
-    return QString::fromStdString(PathText(path));
-}
+QString QStringFromPath(const std::filesystem::path& path) { return QString::fromStdString(PathText(path)); }
 
-std::filesystem::path PathFromQString(const QString& text)
-{
-    return PathFromText(text.toStdString());
-}
+std::filesystem::path PathFromQString(const QString& text) { return PathFromText(text.toStdString()); }
 
 }  // namespace pomvella

@@ -11,9 +11,9 @@
 #include <QScreen>
 #include <QUrl>
 
-#include "app/run/PathRules.h"
 #include "app/form/ApplicationTitle.h"
 #include "app/form/FormLayout.h"
+#include "app/run/PathRules.h"
 #include "app/window/GothicFont.h"
 #include "app/window/MessageBoxDialogs.h"
 #include "app/window/ProgramIcon.h"

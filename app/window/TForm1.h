@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "app/form/FormDialogs.h"
 #include "app/run/RunCommand.h"
 #include "app/window/FileOpenDialog.h"
-#include "app/form/FormDialogs.h"
 
 namespace pomvella {
 

@@ -1,7 +1,7 @@
 #include "app/window/WindowStart.h"
 
-#include "app/run/WindowTable.h"
 #include "app/form/ApplicationTitle.h"
+#include "app/run/WindowTable.h"
 #include "app/window/QtPathText.h"
 #include "base/Error.h"
 #include "character/BuildCharacterFiles.h"

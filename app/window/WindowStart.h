@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/run/RunCommand.h"
 #include "app/form/FormDialogs.h"
+#include "app/run/RunCommand.h"
 
 namespace pomvella {
 

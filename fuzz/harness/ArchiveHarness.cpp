@@ -56,10 +56,7 @@ Outcome ConvertThroughFiles(PackArchive& archive, const PackEntry& entry, const 
 
 // The texture folder holds nothing between conversions: a written file is
 // removed once read, and a failed one must leave no temporary file behind.
-void CheckFolderEmpty(const std::filesystem::path& folder)
-{
-    POMVELLA_FUZZ_CHECK(std::filesystem::is_empty(folder));
-}
+void CheckFolderEmpty(const std::filesystem::path& folder) { POMVELLA_FUZZ_CHECK(std::filesystem::is_empty(folder)); }
 
 }  // namespace
 
@@ -112,8 +109,7 @@ void FuzzArchive(ByteSpan input)
         const PackEntry expectedEntry = ParsePackEntry(index.subspan(recordEnd - kPackRecordSize, kPackRecordSize));
         POMVELLA_FUZZ_CHECK(entry->name == expectedEntry.name && entry->offset == expectedEntry.offset &&
                             entry->size == expectedEntry.size);
-        POMVELLA_FUZZ_CHECK(entry->name.size() <= kPackNameFieldSize &&
-                            entry->name.find('\0') == std::string::npos);
+        POMVELLA_FUZZ_CHECK(entry->name.size() <= kPackNameFieldSize && entry->name.find('\0') == std::string::npos);
 
         if (conversions++ >= kMaxConversions)
             continue;

@@ -10,8 +10,8 @@
 #include "base/Error.h"
 #include "base/InputFile.h"
 #include "character/BuildCharacterFiles.h"
-#include "character/NadHeader.h"
 #include "character/CharacterTable.h"
+#include "character/NadHeader.h"
 #include "fuzz/harness/Harness.h"
 #include "imaging/BmpReader.h"
 #include "tools/SampleArchive.h"
@@ -78,10 +78,20 @@ const CharacterTable& SmallTable()
         "",
         {
             {"001.BMP", "C00210020.BM2", {0, 0, 44, 44}, 21, 20, {{0, 0}, {5, 13}, {3, 14}}, std::nullopt},
-            {"002.BMP", "C00210071.BM2", {29, 8, 73, 52}, 21, 20, {{0, 0}, {12, 13}, {6, 13}, {7, 12}, {11, 12}},
+            {"002.BMP",
+             "C00210071.BM2",
+             {29, 8, 73, 52},
+             21,
+             20,
+             {{0, 0}, {12, 13}, {6, 13}, {7, 12}, {11, 12}},
              std::nullopt},
             {"003.BMP", "C00210130.BM2", {5, 12, 49, 56}, 21, 20, {{0, 0}, {8, 12}}, std::nullopt},
-            {"000.NAD", "C00200120.BM2", {7, 7, 57, 54}, 25, 23, {{0, 0}, {17, 6}, {8, 10}, {15, 10}},
+            {"000.NAD",
+             "C00200120.BM2",
+             {7, 7, 57, 54},
+             25,
+             23,
+             {{0, 0}, {17, 6}, {8, 10}, {15, 10}},
              Rect{24, 0, 26, 24}},
         }};
     return table;

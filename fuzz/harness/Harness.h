@@ -59,8 +59,8 @@ void WriteInputFile(const std::filesystem::path& path, ByteSpan bytes);
 
 }  // namespace pomvella::fuzz
 
-#define POMVELLA_FUZZ_CHECK(condition)                                     \
-    do {                                                                   \
-        if (!(condition))                                                  \
-            ::pomvella::fuzz::CheckFailed(#condition, __FILE__, __LINE__); \
+#define POMVELLA_FUZZ_CHECK(condition)                                                                                 \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            ::pomvella::fuzz::CheckFailed(#condition, __FILE__, __LINE__);                                             \
     } while (false)

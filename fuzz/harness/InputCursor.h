@@ -11,7 +11,7 @@ namespace pomvella::fuzz {
 // input, however short, decides every choice.
 class InputCursor {
 public:
-    explicit InputCursor(ByteSpan input) : input_(input) {}
+    explicit InputCursor(ByteSpan input) : input_(input) { }
 
     std::uint8_t Next() { return position_ < input_.size() ? input_[position_++] : 0; }
 

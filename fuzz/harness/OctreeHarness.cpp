@@ -8,8 +8,8 @@
 #include "base/Error.h"
 #include "fuzz/harness/Harness.h"
 #include "fuzz/harness/InputCursor.h"
-#include "tests/reference/Octree.h"
 #include "quantize/ReduceColors.h"
+#include "tests/reference/Octree.h"
 
 namespace pomvella::fuzz {
 namespace {
@@ -68,9 +68,9 @@ void CheckReduction(const Picture& source, const Picture& reduced, int colourCou
     for (std::size_t i = 0; i < palette.size(); ++i) {
         const auto& sum = sums[i];
         POMVELLA_FUZZ_CHECK(sum[3] > 0);
-        POMVELLA_FUZZ_CHECK(palette[i] == (Rgb{static_cast<std::uint8_t>(sum[0] / sum[3]),
-                                               static_cast<std::uint8_t>(sum[1] / sum[3]),
-                                               static_cast<std::uint8_t>(sum[2] / sum[3])}));
+        POMVELLA_FUZZ_CHECK(palette[i] ==
+                            (Rgb{static_cast<std::uint8_t>(sum[0] / sum[3]), static_cast<std::uint8_t>(sum[1] / sum[3]),
+                                 static_cast<std::uint8_t>(sum[2] / sum[3])}));
     }
     // A picture that fits into colourCount cells is not trimmed: one entry a cell.
     if (indexOfCell.size() <= static_cast<std::size_t>(colourCount))
@@ -95,7 +95,8 @@ void CheckAgainstTOctree(const Picture& source, const Picture& reduced, int colo
     for (int y = 0; y < source.Height(); ++y)
         for (int x = 0; x < source.Width(); ++x) {
             const Rgb colour = source.PixelAt(x, y);
-            const auto index = static_cast<std::uint8_t>(tree.GetColorIndex(Color{colour.blue, colour.green, colour.red}));
+            const auto index =
+                static_cast<std::uint8_t>(tree.GetColorIndex(Color{colour.blue, colour.green, colour.red}));
             POMVELLA_FUZZ_CHECK(reduced.Row(y)[static_cast<std::size_t>(x)] == index);
         }
 }

@@ -57,9 +57,9 @@ AxisOverlaps OverlapsOf(int sourceSize, int targetSize)
     AxisOverlaps overlaps(static_cast<std::size_t>(targetSize));
     for (int t = 0; t < targetSize; ++t) {
         for (int i = 0; i < sourceSize; ++i) {
-            const std::uint64_t overlap = Overlap(static_cast<std::uint64_t>(i), static_cast<std::uint64_t>(t),
-                                                  static_cast<std::uint64_t>(sourceSize),
-                                                  static_cast<std::uint64_t>(targetSize));
+            const std::uint64_t overlap =
+                Overlap(static_cast<std::uint64_t>(i), static_cast<std::uint64_t>(t),
+                        static_cast<std::uint64_t>(sourceSize), static_cast<std::uint64_t>(targetSize));
             if (overlap != 0)
                 overlaps[static_cast<std::size_t>(t)].emplace_back(i, overlap);
         }
@@ -88,7 +88,8 @@ TargetValue ReferencePixel(const Picture& source24, const std::vector<std::pair<
             sums[2] += horizontal * vertical * colour.blue;
         }
     }
-    const std::uint64_t area = static_cast<std::uint64_t>(source24.Width()) * static_cast<std::uint64_t>(source24.Height());
+    const std::uint64_t area =
+        static_cast<std::uint64_t>(source24.Width()) * static_cast<std::uint64_t>(source24.Height());
     if (area == 0)
         return value;  // an empty source gives black
     auto round = [area](std::uint64_t sum) { return static_cast<std::uint8_t>((2 * sum + area) / (2 * area)); };
@@ -144,7 +145,8 @@ void CheckFloodFill(const Picture& before, int seedX, int seedY)
             }
             POMVELLA_FUZZ_CHECK(now == kBlack || now == kLime);
             if (now == kBlack)
-                POMVELLA_FUZZ_CHECK(!painted(x - 1, y) && !painted(x + 1, y) && !painted(x, y - 1) && !painted(x, y + 1));
+                POMVELLA_FUZZ_CHECK(!painted(x - 1, y) && !painted(x + 1, y) && !painted(x, y - 1) &&
+                                    !painted(x, y + 1));
         }
     }
     if (seedBlack)

@@ -11,8 +11,8 @@
 namespace pomvella {
 namespace {
 
-using testing::IndexBuilder;
 using testing::ErrorText;
+using testing::IndexBuilder;
 using testing::TempFolder;
 using testing::WriteFile;
 
@@ -29,12 +29,9 @@ TEST(PackArchiveTest, OnlyTheExactMagicOpensTheArchive)
         bool opens;
     };
     const Case cases[] = {
-        {"PACK", true},
-        {"pack", false},
-        {"Pack", false},
-        {std::string("PAC\0", 4), false},
-        {"KCAP", false},
-        {std::string("\0ACK", 4), false},
+        {"PACK", true},  {"pack", false},
+        {"Pack", false}, {std::string("PAC\0", 4), false},
+        {"KCAP", false}, {std::string("\0ACK", 4), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.magic);
@@ -60,8 +57,7 @@ TEST(PackArchiveTest, AMissingOrShortIndexRaisesTheMatchingError)
               "ﾌｧｲﾙ " + PathText(files.index) + " は開けません");
     for (const Bytes& shortIndex : {Bytes{}, Bytes{'P', 'A', 'C', 'K'}, Bytes{'P', 'A', 'C', 'K', 1, 0, 0}}) {
         WriteFile(files.index, shortIndex);
-        EXPECT_EQ(ErrorText([&] { PackArchive::OpenPackArchive(files.index, files.data); }),
-                  "ｽﾄﾘｰﾑからの読み込みｴﾗｰ");
+        EXPECT_EQ(ErrorText([&] { PackArchive::OpenPackArchive(files.index, files.data); }), "ｽﾄﾘｰﾑからの読み込みｴﾗｰ");
     }
 }
 
@@ -102,11 +98,8 @@ TEST(PackArchiveTest, RecordsGiveNameUpToTheFirstNulAndSignedOffsetAndSize)
         std::int32_t size;
     };
     const Expected expected[] = {
-        {"C00200120.BM2", 100, 2000},
-        {fullField, -1, -2147483647 - 1},
-        {"", 0, 0},
-        {"\x81\x5C\xFF\x7F", 2147483647, 7},
-        {"c00200120.BM2 ", 1, 2},
+        {"C00200120.BM2", 100, 2000},        {fullField, -1, -2147483647 - 1}, {"", 0, 0},
+        {"\x81\x5C\xFF\x7F", 2147483647, 7}, {"c00200120.BM2 ", 1, 2},
     };
     // Records are read by their own seek, in any order.
     for (int i : {3, 1, 5, 2, 4}) {

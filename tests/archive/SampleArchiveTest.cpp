@@ -5,9 +5,9 @@
 
 #include "archive/PackArchive.h"
 #include "archive/TextureBmp.h"
+#include "tests/reference/TextureFile.h"
 #include "tests/support/TempFolder.h"
 #include "tools/SampleArchive.h"
-#include "tests/reference/TextureFile.h"
 
 namespace pomvella::sample {
 namespace {

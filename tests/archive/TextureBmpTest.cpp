@@ -5,9 +5,9 @@
 
 #include "archive/TextureBmp.h"
 #include "tests/archive/PackFixtures.h"
+#include "tests/reference/TextureFile.h"
 #include "tests/support/ErrorText.h"
 #include "tests/support/TempFolder.h"
-#include "tests/reference/TextureFile.h"
 
 namespace pomvella {
 namespace {
@@ -112,12 +112,9 @@ TEST(TextureBmpTest, PaletteColoursAreSwappedAndScaledByAlphaBelow128)
         std::array<std::uint8_t, 4> file;   // blue, green, red, 0
     };
     const Case cases[] = {
-        {{200, 100, 51, 100}, {40, 78, 156, 0}},
-        {{192, 64, 1, 1}, {0, 1, 2, 0}},  // halves round upwards
-        {{255, 255, 255, 0}, {0, 0, 0, 0}},
-        {{255, 255, 255, 127}, {253, 253, 253, 0}},
-        {{10, 20, 30, 128}, {30, 20, 10, 0}},
-        {{10, 20, 30, 255}, {30, 20, 10, 0}},
+        {{200, 100, 51, 100}, {40, 78, 156, 0}}, {{192, 64, 1, 1}, {0, 1, 2, 0}},  // halves round upwards
+        {{255, 255, 255, 0}, {0, 0, 0, 0}},      {{255, 255, 255, 127}, {253, 253, 253, 0}},
+        {{10, 20, 30, 128}, {30, 20, 10, 0}},    {{10, 20, 30, 255}, {30, 20, 10, 0}},
         {{255, 0, 128, 64}, {64, 0, 128, 0}},  // (128*64+64)/128 = 64, (255*64+64)/128 = 128
     };
     // Entries 0..7 of a block keep their places, so case k sits at index k.
@@ -184,13 +181,13 @@ TEST(TextureBmpTest, RowReversalFollowsTheLow16BitsOfWidthAndHeight)
         std::uint32_t rows;      // h as the reversal sees it
     };
     const Case cases[] = {
-        {4, 0, 12, 4, 0},            // no rows: nothing moves
-        {4, 1, 12, 4, 1},            // one row: nothing moves
-        {3, 5, 17, 3, 5},            // odd height: the middle row stays, bytes after the rows stay
-        {700, 4, 2800, 700, 4},      // rows longer than 641 bytes
+        {4, 0, 12, 4, 0},              // no rows: nothing moves
+        {4, 1, 12, 4, 1},              // one row: nothing moves
+        {3, 5, 17, 3, 5},              // odd height: the middle row stays, bytes after the rows stay
+        {700, 4, 2800, 700, 4},        // rows longer than 641 bytes
         {0x10004, 0x20003, 12, 4, 3},  // only the low 16 bits count
-        {5, -65534, 10, 5, 2},       // -65534 is 0xFFFF0002
-        {0, 9, 5, 0, 9},             // empty rows
+        {5, -65534, 10, 5, 2},         // -65534 is 0xFFFF0002
+        {0, 9, 5, 0, 9},               // empty rows
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
@@ -233,10 +230,7 @@ TEST(TextureBmpTest, EntriesTooShortForTheHeaderBlockOrTheRowsRaiseTheReadError)
         std::size_t pixelBytes;
     };
     const Case shortRows[] = {
-        {4, 3, 11},
-        {4, 2, 7},
-        {642, 2, 1283},
-        {65535, 65535, 100},  // h * w needs 32 bits
+        {4, 3, 11},     {4, 2, 7}, {642, 2, 1283}, {65535, 65535, 100},  // h * w needs 32 bits
         {-1, -1, 4096},
     };
     for (const Case& c : shortRows) {

@@ -33,8 +33,8 @@ TEST(CropFileFolderTest, AProgramFolderThatCannotTakeFilesGivesWayToTheCacheFold
 {
     struct Case {
         const char* what;
-        bool programIsAFile;      // else the program folder is missing
-        bool cacheCanBeMade;      // else a file stands where its parent should be
+        bool programIsAFile;  // else the program folder is missing
+        bool cacheCanBeMade;  // else a file stands where its parent should be
         bool cacheNamed = true;
     };
     const Case cases[] = {
@@ -108,7 +108,8 @@ TEST(CropFileFolderTest, TheCacheFolderFollowsTheBaseDirectoryVariables)
         const ScopedVariable cacheHome("XDG_CACHE_HOME", c.cacheHome);
         const ScopedVariable home("HOME", c.home);
         EXPECT_EQ(platform::UserCacheFolder(), fs::path(c.expected))
-            << "XDG_CACHE_HOME=" << (c.cacheHome ? c.cacheHome : "(unset)") << " HOME=" << (c.home ? c.home : "(unset)");
+            << "XDG_CACHE_HOME=" << (c.cacheHome ? c.cacheHome : "(unset)")
+            << " HOME=" << (c.home ? c.home : "(unset)");
     }
 }
 #endif

@@ -39,7 +39,7 @@ TEST(ErrorTest, ErrorBoxAppendsAFullStopOnlyAfterBytesAboveIt)
     const Case cases[] = {
         {"ｽﾄﾘｰﾑからの読み込みｴﾗｰ", "ｽﾄﾘｰﾑからの読み込みｴﾗｰ."},
         {"done.", "done."},
-        {"ends in a dash -", "ends in a dash -"},  // '-' sorts below '.'
+        {"ends in a dash -", "ends in a dash -"},   // '-' sorts below '.'
         {"ends in a slash/", "ends in a slash/."},  // '/' sorts above '.'
         {"line 7", "line 7."},
         {"", ""},

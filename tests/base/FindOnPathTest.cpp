@@ -59,8 +59,8 @@ TEST(FindOnPathTest, TheFirstRunnableFileOfThatNameInPathOrder)
     MakeFile(folder / "second" / "wine", perms::owner_all);
 
     PathVariable path;
-    const std::string entries = ":" + (folder / "nothing").string() + ":" + (folder / "plain").string() + "::" +
-                                (folder / "folder").string() + ":" + (folder / "first").string() + ":" +
+    const std::string entries = ":" + (folder / "nothing").string() + ":" + (folder / "plain").string() +
+                                "::" + (folder / "folder").string() + ":" + (folder / "first").string() + ":" +
                                 (folder / "second").string() + ":";
     path.Set(entries);
     EXPECT_EQ(platform::FindOnPath("wine"), folder / "first" / "wine");

@@ -65,7 +65,7 @@ TEST_F(BuildCharacterFilesTest, WritesTheFourFilesAndLeavesTheCropsBesideTheProg
     EXPECT_EQ(std::filesystem::file_size(Output("000.NAD")), 38499u);
 
     EXPECT_EQ(NamesIn(job_.textureFolder), (std::set<std::string>{"C00200120.BM2.bmp", "C00210020.BM2.bmp",
-                                                                   "C00210071.BM2.bmp", "C00210130.BM2.bmp"}));
+                                                                  "C00210071.BM2.bmp", "C00210130.BM2.bmp"}));
     EXPECT_EQ(std::filesystem::file_size(job_.textureFolder / "C00210071.BM2.bmp"), 379194u);
     EXPECT_EQ(std::filesystem::file_size(job_.textureFolder / "C00200120.BM2.bmp"), 456978u);
 }

@@ -104,10 +104,9 @@ TEST_F(CharacterSheetTest, TheCropIsOutlinedWhereTheTablePutsIt)
         // ... and nowhere inside it or two pixels out.
         for (int y = crop.top - 2; y <= crop.bottom + 1; ++y) {
             for (int x = crop.left - 2; x <= crop.right + 1; ++x) {
-                const bool onOutline = (x == crop.left - 1 || x == crop.right || y == crop.top - 1 ||
-                                        y == crop.bottom) &&
-                                       x >= crop.left - 1 && x <= crop.right && y >= crop.top - 1 &&
-                                       y <= crop.bottom;
+                const bool onOutline =
+                    (x == crop.left - 1 || x == crop.right || y == crop.top - 1 || y == crop.bottom) &&
+                    x >= crop.left - 1 && x <= crop.right && y >= crop.top - 1 && y <= crop.bottom;
                 if (!onOutline) {
                     EXPECT_NE(at(x, y), kCropOutline) << x << ", " << y;
                 }

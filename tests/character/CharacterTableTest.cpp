@@ -86,13 +86,20 @@ TEST(CharacterTableTest, ThePrintedBuiltInTableBuildsTheSameFilesAsNoTable)
 Rgb Colour(char letter)
 {
     switch (letter) {
-    case 'K': return kBlack;
-    case 'W': return kWhite;
-    case 'R': return Rgb{255, 0, 0};
-    case 'L': return kLime;
-    case 'g': return Rgb{64, 64, 64};
-    case 'h': return Rgb{128, 128, 128};
-    case 'P': return Rgb{255, 128, 128};
+    case 'K':
+        return kBlack;
+    case 'W':
+        return kWhite;
+    case 'R':
+        return Rgb{255, 0, 0};
+    case 'L':
+        return kLime;
+    case 'g':
+        return Rgb{64, 64, 64};
+    case 'h':
+        return Rgb{128, 128, 128};
+    case 'P':
+        return Rgb{255, 128, 128};
     }
     ADD_FAILURE() << "no colour " << letter;
     return kBlack;
@@ -162,18 +169,12 @@ TEST(CharacterTableTest, ATableOfAnotherCharacterBuildsItsOwnPictures)
     job.table = ParseCharacterTable(kOtherCharacter, "other.toml");
     EXPECT_EQ(job.table.name, "another character");
 
-    const Bytes k01 = TextureEntry({"KKKKKKKK",
-                                    "KWWWWWWK",
-                                    "KWKKWRRK",
-                                    "KWKKWRRK",
-                                    "KWWWWWWK",
-                                    "KKKKKKKK"},
-                                   1);
+    const Bytes k01 = TextureEntry({"KKKKKKKK", "KWWWWWWK", "KWKKWRRK", "KWKKWRRK", "KWWWWWWK", "KKKKKKKK"}, 1);
     const Bytes decoy = TextureEntry({"WW", "WW"}, 2);
     Bytes data = decoy;
     data.insert(data.end(), k01.begin(), k01.end());
     testing::IndexBuilder index("PACK", 3);
-    index.Record("k01.BM2", 0, static_cast<std::int32_t>(decoy.size()));  // letter case differs
+    index.Record("k01.BM2", 0, static_cast<std::int32_t>(decoy.size()));        // letter case differs
     index.Record("C00210020.BM2", 0, static_cast<std::int32_t>(decoy.size()));  // not in this table
     index.Record("K01.BM2", static_cast<std::int32_t>(decoy.size()), static_cast<std::int32_t>(k01.size()));
     testing::WriteFile(job.indexPath, index.Data());
@@ -184,21 +185,14 @@ TEST(CharacterTableTest, ATableOfAnotherCharacterBuildsItsOwnPictures)
     EXPECT_EQ(FilesIn(job.outputDir).size(), 2u);
     // The crop [1, 1, 7, 5] as it is; the hole filled from its seed, the
     // rectangle clipped to the top right pixel.
-    ExpectPicture(job.outputDir / "face.bmp", {"WWWWWL",
-                                               "WLLWRR",
-                                               "WLLWRR",
-                                               "WWWWWW"});
+    ExpectPicture(job.outputDir / "face.bmp", {"WWWWWL", "WLLWRR", "WLLWRR", "WWWWWW"});
     // Two black columns, then texture columns 0 to 5, averaged over 2 x 2:
     // one white of four is 64, two are 128; white and red give (255, 128, 128).
     // The seeds fill the black block at (0, 0) with its neighbour below and
     // the black block at (2, 1), which greys and pink enclose.
-    ExpectPicture(job.outputDir / "half.bmp", {"Lghh",
-                                               "LhLP"});
+    ExpectPicture(job.outputDir / "half.bmp", {"Lghh", "LhLP"});
     // The entry's crop file holds its last picture's crop.
-    ExpectPicture(job.textureFolder / "K01.BM2.bmp", {"KKKKKKKK",
-                                                      "KKKWWWWW",
-                                                      "KKKWKKWR",
-                                                      "KKKWKKWR"});
+    ExpectPicture(job.textureFolder / "K01.BM2.bmp", {"KKKKKKKK", "KKKWWWWW", "KKKWKKWR", "KKKWKKWR"});
     EXPECT_EQ(FilesIn(job.textureFolder).size(), 1u);
 
     const std::vector<PackEntry> records = {{"k01.BM2", 0, 1}, {"K01.BM2", 0, 1}, {"K03.BM2", 0, 1}};
@@ -218,8 +212,7 @@ TEST(CharacterTableTest, TheOutputsOfARunAreTheRowsWhoseEntryTheDirectoryHolds)
         {{}, {}},
         {{{"C00200120.BM2", 0, 0}, {"C00210130.BM2", 0, 0}}, {b / "003.BMP", b / "000.NAD"}},
         {{{"c00210020.bm2", 0, 0}, {"C00210020.BM2 ", 0, 0}}, {}},
-        {{{"C00210071.BM2", 0, 0}, {"C00210071.BM2", 0, 0}, {"C00210020.BM2", 0, 0}},
-         {b / "001.BMP", b / "002.BMP"}},
+        {{{"C00210071.BM2", 0, 0}, {"C00210071.BM2", 0, 0}, {"C00210020.BM2", 0, 0}}, {b / "001.BMP", b / "002.BMP"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(OutputsWritten(table, c.records, b), c.outputs);

@@ -33,7 +33,7 @@ std::vector<std::filesystem::path> InputsOf(const std::string& harness)
     return inputs;
 }
 
-class FuzzReplayTest : public ::testing::TestWithParam<HarnessCase> {};
+class FuzzReplayTest : public ::testing::TestWithParam<HarnessCase> { };
 
 // A broken property or a sanitizer report aborts the program; the input's
 // name is printed first so the output says which one it was.
@@ -54,7 +54,9 @@ INSTANTIATE_TEST_SUITE_P(Harnesses, FuzzReplayTest,
                                            HarnessCase{"octree", "octree", &FuzzOctree},
                                            HarnessCase{"build", "build", &FuzzBuild},
                                            HarnessCase{"build_at_game_sizes", "build", &FuzzBuildAtGameSizes}),
-                         [](const ::testing::TestParamInfo<HarnessCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<HarnessCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace pomvella::fuzz

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/win32/IconFile.h"
 #include "app/form/ProgramIconPicture.h"
+#include "app/win32/IconFile.h"
 #include "base/Bytes.h"
 
 namespace pomvella {

@@ -23,8 +23,7 @@ struct BmpFields {
 
 inline Bytes BuildBmp(const BmpFields& fields)
 {
-    const std::uint32_t offset =
-        static_cast<std::uint32_t>(14 + fields.infoSize + fields.table.size() + fields.gap);
+    const std::uint32_t offset = static_cast<std::uint32_t>(14 + fields.infoSize + fields.table.size() + fields.gap);
     Bytes file;
     ByteWriter writer(file);
     writer.U8('B');

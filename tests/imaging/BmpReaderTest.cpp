@@ -87,7 +87,7 @@ TEST(BmpReaderTest, IndexedPicturePadsAShortColourTableWithBlack)
     fields.height = 2;
     fields.bitCount = 8;
     fields.coloursUsed = 2;
-    fields.table = {10, 20, 30, 0, 40, 50, 60, 0};  // blue, green, red, 0
+    fields.table = {10, 20, 30, 0, 40, 50, 60, 0};   // blue, green, red, 0
     fields.rows = {0, 1, 2, 0xCC, 255, 1, 0, 0xCC};  // 3 indices and 1 byte of padding a row
     const Picture picture = DecodeBmp(BuildBmp(fields));
 
@@ -114,7 +114,8 @@ TEST(BmpReaderTest, ZeroColoursUsedMeansAFullTable)
     fields.height = 1;
     fields.bitCount = 8;
     for (int i = 0; i < 256; ++i)
-        fields.table.insert(fields.table.end(), {static_cast<std::uint8_t>(i), 0, static_cast<std::uint8_t>(255 - i), 0});
+        fields.table.insert(fields.table.end(),
+                            {static_cast<std::uint8_t>(i), 0, static_cast<std::uint8_t>(255 - i), 0});
     fields.rows = {200, 0, 0, 0};
     const Picture picture = DecodeBmp(BuildBmp(fields));
     ASSERT_EQ(picture.Palette().size(), 256u);

@@ -100,8 +100,7 @@ TEST(BmpWriterTest, RowsGoBottomUpWithZeroPadding)
     const Bytes file = EncodeBmp24(picture);
     ASSERT_EQ(file.size(), 54u + 2 * 8);
     // Bottom row first, blue green red, 6 bytes of pixels and 2 of padding.
-    EXPECT_EQ(Slice(file, 54, 16),
-              (std::vector<std::uint8_t>{9, 8, 7, 12, 11, 10, 0, 0, 3, 2, 1, 6, 5, 4, 0, 0}));
+    EXPECT_EQ(Slice(file, 54, 16), (std::vector<std::uint8_t>{9, 8, 7, 12, 11, 10, 0, 0, 3, 2, 1, 6, 5, 4, 0, 0}));
 }
 
 TEST(BmpWriterTest, IndexedLayoutHasAFullColourTable)

@@ -123,8 +123,8 @@ TEST(PictureOpsTest, FillRectIsClippedToThePicture)
     EXPECT_EQ(picture, expected);
 
     Picture untouched = Filled(4, 4, kWhite);
-    FillRect(untouched, Rect{-10, -10, 0, 4}, kLime);   // wholly left of the picture
-    FillRect(untouched, Rect{3, 3, 1, 1}, kLime);       // inverted: empty
+    FillRect(untouched, Rect{-10, -10, 0, 4}, kLime);    // wholly left of the picture
+    FillRect(untouched, Rect{3, 3, 1, 1}, kLime);        // inverted: empty
     FillRect(untouched, Rect{4, 0, 1000, 1000}, kLime);  // wholly right
     EXPECT_EQ(untouched, Filled(4, 4, kWhite));
 

@@ -23,10 +23,13 @@ TEST(RoundingDividerTest, SmallAreasExhaustively)
 TEST(RoundingDividerTest, ThresholdsOfLargeAreas)
 {
     const std::uint64_t areas[] = {
-        25600,                            // 160 × 160
-        (1u << 23) - 1, 1u << 23,         // multiply / floating point
-        4096ull * 4096, 4200ull * 4100,   // the 32-bit / 64-bit sums limit lies between
-        (1ull << 44) - 1, 1ull << 44,     // floating point / integer division
+        25600,  // 160 × 160
+        (1u << 23) - 1,
+        1u << 23,  // multiply / floating point
+        4096ull * 4096,
+        4200ull * 4100,  // the 32-bit / 64-bit sums limit lies between
+        (1ull << 44) - 1,
+        1ull << 44,  // floating point / integer division
         (1ull << 50) + 12345,
     };
     for (const std::uint64_t area : areas) {

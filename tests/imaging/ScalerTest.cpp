@@ -49,8 +49,8 @@ TEST(ScalerTest, SmallCasesWorkedByHand)
     };
     for (const Case& c : cases) {
         for (const bool vertical : {false, true}) {
-            const Picture scaled = ScaleAreaAverage(Greys(c.source, vertical), vertical ? 1 : c.targetCount,
-                                                    vertical ? c.targetCount : 1);
+            const Picture scaled =
+                ScaleAreaAverage(Greys(c.source, vertical), vertical ? 1 : c.targetCount, vertical ? c.targetCount : 1);
             EXPECT_EQ(scaled, Greys(c.expected, vertical)) << c.name << (vertical ? " (vertical)" : "");
         }
     }
@@ -151,8 +151,7 @@ TEST(ScalerOrderTest, BothOrdersGiveTheSamePixels)
             SCOPED_TRACE(std::to_string(from.width) + "x" + std::to_string(from.height) + " to " +
                          std::to_string(to.width) + "x" + std::to_string(to.height));
             const Picture rowsFirst = ScaleAreaAverage(source, to.width, to.height, ScaleOrder::RowsFirst, nullptr);
-            EXPECT_TRUE(rowsFirst ==
-                        ScaleAreaAverage(source, to.width, to.height, ScaleOrder::ColumnsFirst, nullptr));
+            EXPECT_TRUE(rowsFirst == ScaleAreaAverage(source, to.width, to.height, ScaleOrder::ColumnsFirst, nullptr));
             EXPECT_TRUE(rowsFirst == ScaleAreaAverage(source, to.width, to.height));
         }
     }

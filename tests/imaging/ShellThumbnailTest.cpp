@@ -23,9 +23,7 @@ TEST(ShellThumbnailTest, UnreadableFilesLeaveThePictureAsItWas)
     const std::filesystem::path paths[] = {
         folder / "missing.bmp",
         folder.Path(),  // a folder, not a file
-        bad / "not-bm.bmp",
-        bad / "short-pixels.bmp",
-        bad / "huge-dimensions.bmp",
+        bad / "not-bm.bmp",     bad / "short-pixels.bmp", bad / "huge-dimensions.bmp",
     };
     const Picture before = RandomPicture(PixelFormat::Indexed8, 6, 5, 1, 12);
     for (const auto& path : paths) {

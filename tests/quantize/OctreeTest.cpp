@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "tests/reference/Octree.h"
-#include "tests/reference/OctreeVisitors.h"
 #include "tests/quantize/QuantizeTestSupport.h"
 #include "tests/quantize/ReferenceOctree.h"
+#include "tests/reference/Octree.h"
+#include "tests/reference/OctreeVisitors.h"
 
 namespace pomvella {
 namespace {
@@ -54,10 +54,10 @@ TEST(OctreeTest, ChildSlotTakesRedGreenBlueBitsFromTheTop)
         int slot;
     };
     const Case cases[] = {
-        {{0, 0, 255}, 0, 4},   {{0, 0, 255}, 5, 4},   // red
-        {{0, 255, 0}, 3, 2},                          // green
-        {{255, 0, 0}, 4, 1},                          // blue
-        {{255, 255, 255}, 2, 7}, {{0, 0, 0}, 1, 0},
+        {{0, 0, 255}, 0, 4},        {{0, 0, 255}, 5, 4},  // red
+        {{0, 255, 0}, 3, 2},                              // green
+        {{255, 0, 0}, 4, 1},                              // blue
+        {{255, 255, 255}, 2, 7},    {{0, 0, 0}, 1, 0},
         {{0x04, 0x00, 0x00}, 5, 1}, {{0x04, 0x00, 0x00}, 4, 0},  // bit 2 is depth 5
         {{0x00, 0x40, 0x80}, 0, 4}, {{0x00, 0x40, 0x80}, 1, 2},
     };
@@ -193,7 +193,8 @@ TEST(OctreeTest, OverShootStepsOfTheReductionRoundByRound)
 {
     // Black, blue, green, red, white: five chains of single pixels.
     TOctree tree;
-    for (const Color color : {Color{0, 0, 0}, Color{255, 0, 0}, Color{0, 255, 0}, Color{0, 0, 255}, Color{255, 255, 255}})
+    for (const Color color :
+         {Color{0, 0, 0}, Color{255, 0, 0}, Color{0, 255, 0}, Color{0, 0, 255}, Color{255, 255, 255}})
         tree.AddColor(color);
     tree.TrimThreshold = 1;
     TTrimNodeVisitor trim;
@@ -226,7 +227,7 @@ TEST(OctreeTest, ReduceNumbersLeavesInSlotOrderAndUnknownColoursGetZero)
     EXPECT_EQ(tree.GetColorIndex(blue), 0);
     EXPECT_EQ(tree.GetColorIndex(red), 1);
     EXPECT_EQ(tree.GetColorIndex(white), 2);
-    EXPECT_EQ(tree.GetColorIndex(Color{0, 255, 0}), 0);        // empty slot at the root
+    EXPECT_EQ(tree.GetColorIndex(Color{0, 255, 0}), 0);       // empty slot at the root
     EXPECT_EQ(tree.GetColorIndex(Color{255, 255, 0xFB}), 0);  // empty slot at depth 5
     EXPECT_EQ(tree.GetColorIndex(Color{255, 255, 0xFC}), 2);  // same leaf as white
     EXPECT_EQ(TOctree().GetColorIndex(white), 0);
@@ -258,7 +259,7 @@ TEST(OctreeTest, BuildPaletteFillsTheRecord)
 // Counts visits and clears Continue at the visit numbered stopAt (from 1).
 class StoppingVisitor : public TOctreeNodeVisitor {
 public:
-    explicit StoppingVisitor(int stopAt) : stopAt_(stopAt) {}
+    explicit StoppingVisitor(int stopAt) : stopAt_(stopAt) { }
     void Visit(TOctreeNode& node, int depth, bool& Continue) override
     {
         visited.push_back({&node, depth});

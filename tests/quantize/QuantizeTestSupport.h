@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "imaging/Picture.h"
-#include "tests/reference/Octree.h"
 #include "tests/quantize/ReferenceOctree.h"
+#include "tests/reference/Octree.h"
 
 namespace pomvella::testing {
 

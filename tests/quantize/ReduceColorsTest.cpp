@@ -111,9 +111,10 @@ TEST(ReduceColorsTest, FewCellsGiveOneEntryPerCellWithItsMean)
         for (int x = 0; x < input.Width(); ++x) {
             const Rgb base = bases[random() % bases.size()];
             const auto low = [&] { return static_cast<std::uint8_t>(random() & 3); };
-            input.SetPixel(x, y, Rgb{static_cast<std::uint8_t>(base.red | low()),
-                                     static_cast<std::uint8_t>(base.green | low()),
-                                     static_cast<std::uint8_t>(base.blue | low())});
+            input.SetPixel(x, y,
+                           Rgb{static_cast<std::uint8_t>(base.red | low()),
+                               static_cast<std::uint8_t>(base.green | low()),
+                               static_cast<std::uint8_t>(base.blue | low())});
         }
 
     struct Sums {

@@ -2,10 +2,10 @@
 
 #include "bench/NoisyPhoto.h"
 #include "quantize/CellOctree.h"
-#include "tests/reference/Octree.h"
 #include "quantize/ReduceColors.h"
 #include "tests/quantize/QuantizeTestSupport.h"
 #include "tests/quantize/ReferenceOctree.h"
+#include "tests/reference/Octree.h"
 
 // TOctree skips trim passes that provably change nothing and works the
 // reduction out from one census of the forks; CellOctree (the engine of
@@ -88,7 +88,8 @@ int ExpectSameReduction(const Picture& input, int colors, const std::string& wha
         for (int y = 0; y < input.Height(); ++y)
             for (int x = 0; x < input.Width(); ++x) {
                 const Color color = testing::ColorOf(input.PixelAt(x, y));
-                wrong += cellTree.Lookup(color) != static_cast<std::uint8_t>(reference::GetColorIndex(*expected.root, 0, color));
+                wrong += cellTree.Lookup(color) !=
+                         static_cast<std::uint8_t>(reference::GetColorIndex(*expected.root, 0, color));
             }
         EXPECT_EQ(wrong, 0) << "pixels with another index";
     }

@@ -63,10 +63,7 @@ void TOctreeNode::SetLeaf()
         ++Parent->LeafChildCount;
 }
 
-void TOctreeNode::DestroyChild(int slot)
-{
-    Children[static_cast<std::size_t>(slot)].reset();
-}
+void TOctreeNode::DestroyChild(int slot) { Children[static_cast<std::size_t>(slot)].reset(); }
 
 void TOctreeNode::AddColor(std::uint8_t depth, Color color)
 {
@@ -239,9 +236,6 @@ std::vector<Rgb> TOctree::BuildPalette()
     return colors;
 }
 
-std::int32_t TOctree::GetColorIndex(Color color) const
-{
-    return Root->GetColorIndex(0, color);
-}
+std::int32_t TOctree::GetColorIndex(Color color) const { return Root->GetColorIndex(0, color); }
 
 }  // namespace pomvella

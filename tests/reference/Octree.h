@@ -48,8 +48,8 @@ public:
     Rgb GetAverageColor() const;
 
     bool IsLeaf = false;
-    TOctree* Tree;          // not owned
-    TOctreeNode* Parent;    // not owned; null for the root
+    TOctree* Tree;        // not owned
+    TOctreeNode* Parent;  // not owned; null for the root
     std::array<std::unique_ptr<TOctreeNode>, 8> Children;
     std::int32_t PixelCount = 0;
     // 64-bit: a picture of 4096 x 4096 white pixels sums to more than 2^31

@@ -4,10 +4,7 @@ namespace pomvella {
 
 namespace {
 
-bool IsPrunableFork(const TOctreeNode& node)
-{
-    return !node.IsLeaf && node.ChildCount == node.LeafChildCount;
-}
+bool IsPrunableFork(const TOctreeNode& node) { return !node.IsLeaf && node.ChildCount == node.LeafChildCount; }
 
 }  // namespace
 
@@ -58,7 +55,8 @@ void TGetColorEntry::Visit(TOctreeNode& node, int, bool&)
     // into a palette (BuildPalette refuses it); keep the write in bounds anyway.
     if (tree.NextIndex >= 0 && static_cast<std::size_t>(tree.NextIndex) < tree.Palette.Entries.size()) {
         const Rgb mean = node.GetAverageColor();
-        tree.Palette.Entries[static_cast<std::size_t>(tree.NextIndex)] = PaletteEntry{mean.red, mean.green, mean.blue, 0};
+        tree.Palette.Entries[static_cast<std::size_t>(tree.NextIndex)] =
+            PaletteEntry{mean.red, mean.green, mean.blue, 0};
     }
     ++tree.NextIndex;
 }

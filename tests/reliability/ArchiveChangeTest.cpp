@@ -17,9 +17,9 @@
 #include "base/Error.h"
 #include "base/InputFile.h"
 #include "tests/archive/PackFixtures.h"
+#include "tests/reference/TextureFile.h"
 #include "tests/support/TempFolder.h"
 #include "tools/SampleArchive.h"
-#include "tests/reference/TextureFile.h"
 
 namespace pomvella::testing {
 namespace {
@@ -83,7 +83,9 @@ TEST_F(ArchiveChangeTest, DataFileShortenedAfterTheWalkIsTheReadError)
         {"cut inside the header block", [](const PackEntry& e) { return static_cast<std::uintmax_t>(e.offset) + 40; }},
         {"cut inside the palette", [](const PackEntry& e) { return static_cast<std::uintmax_t>(e.offset) + 500; }},
         {"last byte missing",
-         [](const PackEntry& e) { return static_cast<std::uintmax_t>(e.offset) + static_cast<std::uintmax_t>(e.size) - 1; }},
+         [](const PackEntry& e) {
+             return static_cast<std::uintmax_t>(e.offset) + static_cast<std::uintmax_t>(e.size) - 1;
+         }},
     };
     for (const Case& c : cases) {
         SetUp();

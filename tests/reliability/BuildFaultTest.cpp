@@ -102,7 +102,7 @@ struct BuildFault {
     int replacedBefore;
 };
 
-class BuildFaultCaseTest : public BuildFaultTest, public ::testing::WithParamInterface<BuildFault> {};
+class BuildFaultCaseTest : public BuildFaultTest, public ::testing::WithParamInterface<BuildFault> { };
 
 TEST_P(BuildFaultCaseTest, StopsWithCompleteOutputsOnly)
 {
@@ -165,7 +165,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, BuildFaultCaseTest,
                          ::testing::Values(BuildFault{"FileSizeLimit", 0}, BuildFault{"FullFileSystem", 0},
                                            BuildFault{"FolderInPlaceOf002", 2},
                                            BuildFault{"ReadOnlyCharacterFolder", 0}),
-                         [](const ::testing::TestParamInfo<BuildFault>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<BuildFault>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace pomvella::testing

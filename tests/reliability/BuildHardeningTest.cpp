@@ -182,16 +182,16 @@ TEST_F(BuildHardeningTest, TwoGigabyteEntriesNeedNoMoreMemoryThanTheirPicture)
             EXPECT_EQ(result.exitStatus, 3);
             EXPECT_EQ(result.err, "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です.\n");
             const FolderSnapshot tool = SnapshotFolder(toolFolder_);
-            EXPECT_TRUE(tool.size() == 1 && tool.count("pomvella-cli")) << "a texture file was left:\n" << NamesOf(tool);
+            EXPECT_TRUE(tool.size() == 1 && tool.count("pomvella-cli")) << "a texture file was left:\n"
+                                                                        << NamesOf(tool);
             continue;
         }
         ASSERT_EQ(result.exitStatus, 0) << result.err;
         // The same picture in an entry of its own size.
         const fs::path exactIndex = folder_ / "exact" / "TH2Data.000";
         fs::create_directories(exactIndex.parent_path());
-        WriteFile(exactIndex, IndexBuilder("PACK", 1)
-                                  .Record("C00210020.BM2", 0, static_cast<std::int32_t>(entry.size()))
-                                  .Data());
+        WriteFile(exactIndex,
+                  IndexBuilder("PACK", 1).Record("C00210020.BM2", 0, static_cast<std::int32_t>(entry.size())).Data());
         WriteFile(folder_ / "exact" / "TH2Data.001", entry);
         const fs::path exactHost = Host("exact-host");
         RunOk(Build(exactIndex, exactHost), folder_.Path());

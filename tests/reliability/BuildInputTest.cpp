@@ -89,16 +89,16 @@ TEST_P(BuildInputTest, ExitsWithItsStatusAndMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BuildInputTest,
-    ::testing::Values(
-        BuildInputCase{"NoArguments", {}, 2, kUsage, false},
-        BuildInputCase{"ThreePaths", {"TH2Data.000", "HOST", "extra"}, 2, kUsage, false},
-        BuildInputCase{"UnknownOption", {"TH2Data.000", "HOST", "--force"}, 2, kUsage, false},
-        BuildInputCase{"IndexMissing", {"none.000", "HOST", "--yes"}, 2, kIndexMissing, false},
-        BuildInputCase{"DataFileMissing", {"alone.000", "HOST", "--yes"}, 2, kDataMissing, false},
-        BuildInputCase{"HostMissing", {"TH2Data.000", "no-such-host.exe", "--yes"}, 2, kHostMissing, false},
-        BuildInputCase{"NotConfirmed", {"TH2Data.000", "HOST"}, 4, kConfirm, false},
-        BuildInputCase{"WrongMagic", {"magic.000", "HOST", "--yes"}, 1, kNotPack, true},
-        BuildInputCase{"CountPastTheRecords", {"count.000", "HOST", "--yes"}, 3, kReadError, true}),
+    ::testing::Values(BuildInputCase{"NoArguments", {}, 2, kUsage, false},
+                      BuildInputCase{"ThreePaths", {"TH2Data.000", "HOST", "extra"}, 2, kUsage, false},
+                      BuildInputCase{"UnknownOption", {"TH2Data.000", "HOST", "--force"}, 2, kUsage, false},
+                      BuildInputCase{"IndexMissing", {"none.000", "HOST", "--yes"}, 2, kIndexMissing, false},
+                      BuildInputCase{"DataFileMissing", {"alone.000", "HOST", "--yes"}, 2, kDataMissing, false},
+                      BuildInputCase{
+                          "HostMissing", {"TH2Data.000", "no-such-host.exe", "--yes"}, 2, kHostMissing, false},
+                      BuildInputCase{"NotConfirmed", {"TH2Data.000", "HOST"}, 4, kConfirm, false},
+                      BuildInputCase{"WrongMagic", {"magic.000", "HOST", "--yes"}, 1, kNotPack, true},
+                      BuildInputCase{"CountPastTheRecords", {"count.000", "HOST", "--yes"}, 3, kReadError, true}),
     [](const ::testing::TestParamInfo<BuildInputCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

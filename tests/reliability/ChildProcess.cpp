@@ -31,7 +31,7 @@ std::string ReadText(const std::filesystem::path& path)
 bool OthersCanRun(const std::filesystem::path& program)
 {
     std::filesystem::path path = std::filesystem::absolute(program);
-    struct stat status {};
+    struct stat status { };
     if (stat(path.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0)
         return false;
     for (path = path.parent_path();; path = path.parent_path()) {

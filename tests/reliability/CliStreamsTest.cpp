@@ -195,7 +195,8 @@ TEST_F(CliStreamsTest, AFifoAsInputIsTheOpenErrorAtOnce)
     const fs::path data = folder_ / "TH2Data.001";
     fs::rename(data, folder_ / "data.kept");
     ASSERT_EQ(mkfifo(data.c_str(), 0600), 0);
-    const ChildResult result = RunChild({POMVELLA_CLI, "extract", index_.string(), "C00210020.BM2", "-o", out}, Setup());
+    const ChildResult result =
+        RunChild({POMVELLA_CLI, "extract", index_.string(), "C00210020.BM2", "-o", out}, Setup());
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitStatus, 3);
     EXPECT_EQ(result.err, "ﾌｧｲﾙ " + data.string() + kOpenErrorEnd);
@@ -297,7 +298,8 @@ TEST_F(CliStreamsTest, QuantizeAnswersAnEightBitFileFromItsHeader)
         WriteFile(big, head);
         fs::resize_file(big, 1078 + static_cast<std::uintmax_t>(pixels));
     }
-    const ChildResult result = RunChild({POMVELLA_CLI, "quantize", big.string(), (folder_ / "q.bmp").string()}, Setup());
+    const ChildResult result =
+        RunChild({POMVELLA_CLI, "quantize", big.string(), (folder_ / "q.bmp").string()}, Setup());
     EXPECT_EQ(result.exitStatus, 3);
     EXPECT_EQ(result.err, "Assertion failure (Octree.cpp, 172 行)\n");
     EXPECT_LT(result.peakMemoryKiB, 200 * 1024) << "the pixels were read";

@@ -39,26 +39,26 @@ struct Writer {
 const Writer kWriters[] = {
     {"extract",
      [](const fs::path& folder, const fs::path& out) {
-         return std::vector<std::string>{POMVELLA_CLI, "extract", (folder / "TH2Data.000").string(), "C00210071.BM2",
-                                         "-o", out.string()};
+         return std::vector<std::string>{POMVELLA_CLI,    "extract", (folder / "TH2Data.000").string(),
+                                         "C00210071.BM2", "-o",      out.string()};
      },
      [](const fs::path& folder, const fs::path& out) {
-         return std::vector<std::string>{POMVELLA_CLI, "extract", (folder / "TH2Data.000").string(), "C00210020.BM2",
-                                         "-o", out.string()};
+         return std::vector<std::string>{POMVELLA_CLI,    "extract", (folder / "TH2Data.000").string(),
+                                         "C00210020.BM2", "-o",      out.string()};
      }},
     {"scale",
      [](const fs::path& folder, const fs::path& out) {
-         return std::vector<std::string>{POMVELLA_CLI, "scale", (folder / "source.bmp").string(), out.string(), "10",
-                                         "7"};
+         return std::vector<std::string>{POMVELLA_CLI, "scale", (folder / "source.bmp").string(),
+                                         out.string(), "10",    "7"};
      },
      [](const fs::path& folder, const fs::path& out) {
-         return std::vector<std::string>{POMVELLA_CLI, "scale", (folder / "source.bmp").string(), out.string(), "100",
-                                         "100"};
+         return std::vector<std::string>{POMVELLA_CLI, "scale", (folder / "source.bmp").string(),
+                                         out.string(), "100",   "100"};
      }},
     {"quantize",
      [](const fs::path& folder, const fs::path& out) {
-         return std::vector<std::string>{POMVELLA_CLI, "quantize", (folder / "source24.bmp").string(), out.string(),
-                                         "--colors", "2"};
+         return std::vector<std::string>{POMVELLA_CLI, "quantize", (folder / "source24.bmp").string(),
+                                         out.string(), "--colors", "2"};
      },
      [](const fs::path& folder, const fs::path& out) {
          return std::vector<std::string>{POMVELLA_CLI, "quantize", (folder / "source24.bmp").string(), out.string()};
@@ -70,10 +70,14 @@ enum class Fault { FileSizeLimit, FullFileSystem, FolderInPlace, ReadOnlyFolder 
 std::string FaultName(Fault fault)
 {
     switch (fault) {
-    case Fault::FileSizeLimit: return "FileSizeLimit";
-    case Fault::FullFileSystem: return "FullFileSystem";
-    case Fault::FolderInPlace: return "FolderInPlace";
-    case Fault::ReadOnlyFolder: return "ReadOnlyFolder";
+    case Fault::FileSizeLimit:
+        return "FileSizeLimit";
+    case Fault::FullFileSystem:
+        return "FullFileSystem";
+    case Fault::FolderInPlace:
+        return "FolderInPlace";
+    case Fault::ReadOnlyFolder:
+        return "ReadOnlyFolder";
     }
     return "?";
 }
@@ -159,14 +163,14 @@ TEST_P(CliWriteFaultTest, FailsWithoutTouchingThePreviousOutput)
     fs::permissions(outFolder, fs::perms(0755));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Writers, CliWriteFaultTest,
-    ::testing::Combine(::testing::ValuesIn(kWriters),
-                       ::testing::Values(Fault::FileSizeLimit, Fault::FullFileSystem, Fault::FolderInPlace,
-                                         Fault::ReadOnlyFolder)),
-    [](const ::testing::TestParamInfo<std::tuple<Writer, Fault>>& param) {
-        return std::string(std::get<0>(param.param).name) + "_" + FaultName(std::get<1>(param.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Writers, CliWriteFaultTest,
+                         ::testing::Combine(::testing::ValuesIn(kWriters),
+                                            ::testing::Values(Fault::FileSizeLimit, Fault::FullFileSystem,
+                                                              Fault::FolderInPlace, Fault::ReadOnlyFolder)),
+                         [](const ::testing::TestParamInfo<std::tuple<Writer, Fault>>& param) {
+                             return std::string(std::get<0>(param.param).name) + "_" +
+                                    FaultName(std::get<1>(param.param));
+                         });
 
 // The faults must be real: without them the same commands succeed and
 // replace the previous output.

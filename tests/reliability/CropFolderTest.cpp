@@ -150,13 +150,13 @@ TEST_P(CropFolderTest, CropsGoWhereTheUserMayWriteAndTheOutputsStayTheSame)
 
 INSTANTIATE_TEST_SUITE_P(
     Users, CropFolderTest,
-    ::testing::Values(
-        CropFolderCase{"WritableProgramFolder", true, CropFolderCase::kInTemp, true, "installed/bin"},
-        CropFolderCase{"CacheHomeSet", false, CropFolderCase::kInTemp, true, "xdg/pomvella"},
-        CropFolderCase{"CacheHomeUnset", false, CropFolderCase::kUnset, true, "home/.cache/pomvella"},
-        // Not absolute, so not a valid cache home, though it names a writable folder.
-        CropFolderCase{"CacheHomeRelative", false, CropFolderCase::kRelative, true, "home/.cache/pomvella"},
-        CropFolderCase{"NothingWritable", false, CropFolderCase::kUnset, false, nullptr}),
+    ::testing::Values(CropFolderCase{"WritableProgramFolder", true, CropFolderCase::kInTemp, true, "installed/bin"},
+                      CropFolderCase{"CacheHomeSet", false, CropFolderCase::kInTemp, true, "xdg/pomvella"},
+                      CropFolderCase{"CacheHomeUnset", false, CropFolderCase::kUnset, true, "home/.cache/pomvella"},
+                      // Not absolute, so not a valid cache home, though it names a writable folder.
+                      CropFolderCase{"CacheHomeRelative", false, CropFolderCase::kRelative, true,
+                                     "home/.cache/pomvella"},
+                      CropFolderCase{"NothingWritable", false, CropFolderCase::kUnset, false, nullptr}),
     [](const ::testing::TestParamInfo<CropFolderCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

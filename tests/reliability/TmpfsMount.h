@@ -38,7 +38,7 @@ public:
 
     std::uint64_t FreeBytes() const
     {
-        struct statvfs info {};
+        struct statvfs info { };
         statvfs(folder_.c_str(), &info);
         return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
     }

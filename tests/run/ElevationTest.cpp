@@ -77,8 +77,9 @@ TEST(ElevationTest, AFolderTheUserCannotWriteLeadsToTheOffer)
     testing::TempFolder folder;
     const std::filesystem::path locked = folder / "Program FIles" / "Ruvelle";
     std::filesystem::create_directories(locked);
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                             std::filesystem::perms::others_write,
+    std::filesystem::permissions(locked,
+                                 std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
                                  std::filesystem::perm_options::remove);
     // Neither the folder B inside nor a file in the locked folder itself.
     const auto offered = [&] { return ShouldOfferElevation(locked / "B") && ShouldOfferElevation(locked); };

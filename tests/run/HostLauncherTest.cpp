@@ -22,7 +22,7 @@ TEST(HostLauncherTest, OnlyAWindowsProgramOnAnotherSystemGoesThroughWine)
         {"Ruvelle/RUVELLE.EXE", false, true, true, true},
         {"Ruvelle/ruvelle.Exe", false, true, true, true},
         {"Ruvelle/Ruvelle.exe", false, false, true, false},  // no wine: started directly, may fail
-        {"Ruvelle/Ruvelle.exe", true, true, false, false},  // Windows starts it itself
+        {"Ruvelle/Ruvelle.exe", true, true, false, false},   // Windows starts it itself
         {"Ruvelle/ruvelle", false, true, false, false},
         {"Ruvelle/exe", false, true, false, false},
         {"Ruvelle/Ruvelle.exe.sh", false, true, false, false},

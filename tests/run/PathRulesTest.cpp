@@ -20,12 +20,12 @@ TEST(PathRulesTest, DataPathReplacesFromTheLastDotOfTheLastComponent)
     };
     const Case cases[] = {
         {"/game/TH2Data.000", "/game/TH2Data.001"},
-        {"/game/TH2Data", "/game/TH2Data.001"},         // no extension: appended
-        {"/game/a.b.000", "/game/a.b.001"},             // only the last "." counts
-        {"/game.d/TH2Data", "/game.d/TH2Data.001"},     // a "." in a folder is not an extension
+        {"/game/TH2Data", "/game/TH2Data.001"},      // no extension: appended
+        {"/game/a.b.000", "/game/a.b.001"},          // only the last "." counts
+        {"/game.d/TH2Data", "/game.d/TH2Data.001"},  // a "." in a folder is not an extension
         {"/game/TH2Data.", "/game/TH2Data.001"},
-        {"/game/.000", "/game/.001"},                   // a leading "." starts the extension too
-        {"/game/", "/game/.001"},                       // an empty last component
+        {"/game/.000", "/game/.001"},  // a leading "." starts the extension too
+        {"/game/", "/game/.001"},      // an empty last component
         {"TH2Data.000", "TH2Data.001"},
         {"/ゲーム.d/表ソ", "/ゲーム.d/表ソ.001"},
         {"/ゲーム/データ.000", "/ゲーム/データ.001"},
@@ -43,8 +43,8 @@ TEST(PathRulesTest, FolderOfDropsTheLastComponentAndItsSeparator)
     const Case cases[] = {
         {"/opt/Ruvelle/Ruvelle.exe", "/opt/Ruvelle"},
         {"/opt/Program FIles/Ruvelle/Ruvelle.exe", "/opt/Program FIles/Ruvelle"},
-        {"/Ruvelle.exe", "/"},         // a root keeps its separator
-        {"Ruvelle.exe", ""},           // the current folder
+        {"/Ruvelle.exe", "/"},  // a root keeps its separator
+        {"Ruvelle.exe", ""},    // the current folder
         {"/opt/ソ/Ruvelle.exe", "/opt/ソ"},
         {"/opt/表/Ruvelle.exe", "/opt/表"},
     };

@@ -22,7 +22,7 @@ public:
     }
     void LaunchHost(const std::filesystem::path& host) override { launched.push_back(host); }
 
-    std::map<RunMessage, bool> answers;  // false closes that box with Cancel; OK otherwise
+    std::map<RunMessage, bool> answers;      // false closes that box with Cancel; OK otherwise
     std::function<void(RunMessage)> onShow;  // looks at the world while a box is open
     std::vector<RunMessage> shown;
     std::vector<std::filesystem::path> launched;

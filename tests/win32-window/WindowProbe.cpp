@@ -82,8 +82,8 @@ int ReportForm(HWND form)
         MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&place), 2);
         const std::string key = "control" + std::to_string(GetDlgCtrlID(child));
         Line(key.c_str(), std::to_string(place.left) + "," + std::to_string(place.top) + "," +
-                              std::to_string(place.right - place.left) + "," + std::to_string(place.bottom - place.top) +
-                              " " + Utf8(TextOf(child)));
+                              std::to_string(place.right - place.left) + "," +
+                              std::to_string(place.bottom - place.top) + " " + Utf8(TextOf(child)));
     }
     return 0;
 }

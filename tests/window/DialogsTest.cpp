@@ -31,8 +31,7 @@ namespace {
 // caller then opens it and blocks in its loop until answer closes it. A
 // dialog that answer left open (a failed check returns early) is rejected,
 // so a failure never hangs the test.
-template <class T>
-class WhenModal {
+template <class T> class WhenModal {
 public:
     explicit WhenModal(std::function<void(T&)> answer) : answer_(std::move(answer))
     {
@@ -126,8 +125,8 @@ private slots:
             QCOMPARE(box.parentWidget(), &owner);
             QCOMPARE(box.windowTitle(), QStringLiteral("Pomvella"));
             QCOMPARE(box.text(), FromUtf8(expected.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-            QCOMPARE(box.icon(), expected.icon == RunIcon::Information ? QMessageBox::Information
-                                                                        : QMessageBox::Warning);
+            QCOMPARE(box.icon(),
+                     expected.icon == RunIcon::Information ? QMessageBox::Information : QMessageBox::Warning);
             const QMessageBox::StandardButtons buttons =
                 expected.buttons == RunButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
             QCOMPARE(box.standardButtons(), buttons);

@@ -43,8 +43,8 @@ private:
     QWidget* Control(const QString& name)
     {
         const std::pair<const char*, QWidget*> controls[] = {
-            {"edSrc", &form_->edSrc}, {"Label1", &form_->Label1}, {"btSrc", &form_->btSrc},
-            {"edDst", &form_->edDst}, {"Label2", &form_->Label2}, {"btDst", &form_->btDst},
+            {"edSrc", &form_->edSrc},   {"Label1", &form_->Label1}, {"btSrc", &form_->btSrc},
+            {"edDst", &form_->edDst},   {"Label2", &form_->Label2}, {"btDst", &form_->btDst},
             {"btExec", &form_->btExec},
         };
         for (const auto& [controlName, control] : controls) {
@@ -90,7 +90,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("pixelSize");
         QTest::addColumn<bool>("bold");
-        QTest::newRow("Label1") << "Label1" << QRect(8, 8, 369, 17) << "ToHeart2 データファイルのあるパス" << 17 << false;
+        QTest::newRow("Label1") << "Label1" << QRect(8, 8, 369, 17) << "ToHeart2 データファイルのあるパス" << 17
+                                << false;
         QTest::newRow("edSrc") << "edSrc" << QRect(8, 32, 457, 25) << "" << 17 << false;
         QTest::newRow("btSrc") << "btSrc" << QRect(472, 32, 33, 25) << "..." << 15 << false;
         QTest::newRow("Label2") << "Label2" << QRect(8, 64, 369, 17) << "Ruvelle実行ファイルのあるパス" << 17 << false;

@@ -8,8 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/window/FileOpenDialog.h"
 #include "app/form/FormDialogs.h"
+#include "app/window/FileOpenDialog.h"
 #include "tests/support/ScriptedRunDialogs.h"
 
 namespace pomvella::testing {
