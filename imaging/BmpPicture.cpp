@@ -86,8 +86,8 @@ RgbaPicture DecodeBmp32(ByteSpan file, const std::filesystem::path& path)
     const Layout32 layout = ReadLayout32(file, infoSize, LoadU32(file, bmp::kCompressionField), path);
 
     const bool topDown = height < 0;
-    const std::uint64_t rows = topDown ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(height))
-                                       : static_cast<std::uint64_t>(height);
+    const std::uint64_t rows =
+        topDown ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(height)) : static_cast<std::uint64_t>(height);
     const std::uint64_t rowBytes = static_cast<std::uint64_t>(width) * 4;  // no padding at 32 bits
     if (pixelOffset < bmp::kFileHeaderSize + std::uint64_t{infoSize} || pixelOffset > file.size() ||
         (rows > 0 && rowBytes > 0 && (file.size() - pixelOffset) / rowBytes < rows))
@@ -98,7 +98,8 @@ RgbaPicture DecodeBmp32(ByteSpan file, const std::filesystem::path& path)
     picture.height = static_cast<int>(rows);
     picture.pixels.resize(static_cast<std::size_t>(rowBytes * rows));
     bool anyAlpha = false;
-    for (std::uint64_t fileRow = 0; fileRow < rows; ++fileRow) {
+    // A picture without columns may claim a billion rows: nothing to visit.
+    for (std::uint64_t fileRow = 0; rowBytes > 0 && fileRow < rows; ++fileRow) {
         const std::uint64_t y = topDown ? fileRow : rows - 1 - fileRow;
         const std::uint8_t* in = file.data() + pixelOffset + fileRow * rowBytes;
         std::uint8_t* out = picture.pixels.data() + y * rowBytes;

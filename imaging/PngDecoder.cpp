@@ -74,26 +74,6 @@ bool ReadRows(png_structp png, std::uint8_t* pixels, std::size_t rowBytes, png_u
     return true;
 }
 
-// The size from the IHDR chunk, which must come first: a picture too large
-// is refused even when the rest of its file is missing.
-constexpr std::size_t kIhdrTypeOffset = 12;  // after the signature and the chunk's length
-constexpr std::size_t kIhdrWidthOffset = 16;
-constexpr std::size_t kIhdrEnd = 24;
-
-void CheckDeclaredSize(ByteSpan file, const std::filesystem::path& path, std::uint64_t maxPixels)
-{
-    if (file.size() < kIhdrEnd)
-        return;
-    const ByteSpan type = file.subspan(kIhdrTypeOffset, 4);
-    if (type[0] != 'I' || type[1] != 'H' || type[2] != 'D' || type[3] != 'R')
-        return;
-    auto bigEndian = [&](std::size_t at) {
-        return std::uint64_t{file[at]} << 24 | std::uint64_t{file[at + 1]} << 16 | std::uint64_t{file[at + 2]} << 8 |
-               std::uint64_t{file[at + 3]};
-    };
-    CheckPictureSize(bigEndian(kIhdrWidthOffset), bigEndian(kIhdrWidthOffset + 4), path, maxPixels);
-}
-
 class PngReader {
 public:
     PngReader() : png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &FailSilently, &IgnoreWarning))
@@ -119,7 +99,6 @@ private:
 
 RgbaPicture DecodePng(ByteSpan file, const std::filesystem::path& path, std::uint64_t maxPixels)
 {
-    CheckDeclaredSize(file, path, maxPixels);
     PngReader reader;
     MemoryInput input{file.data(), file.size(), 0};
     png_set_read_fn(reader.Png(), &input, &ReadFromMemory);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -116,8 +119,8 @@ TEST(PictureFileTest, ComposeKeepsOpaqueColoursAndGivesTheBackgroundWhereTranspa
     for (int alpha : {255, 0}) {
         for (int c = 0; c < 256; ++c) {
             const auto v = static_cast<std::uint8_t>(c);
-            picture.pixels.insert(picture.pixels.end(), {v, static_cast<std::uint8_t>(255 - c), v,
-                                                         static_cast<std::uint8_t>(alpha)});
+            picture.pixels.insert(picture.pixels.end(),
+                                  {v, static_cast<std::uint8_t>(255 - c), v, static_cast<std::uint8_t>(alpha)});
         }
     }
     for (const Rgb background : {kBlack, kWhite, Rgb{1, 128, 254}}) {
@@ -168,9 +171,8 @@ TEST(PictureFileTest, ThePixelBoundHoldsExactlyForEveryFormat)
         std::uint64_t height;
     };
     const Case cases[] = {
-        {"rgba8.png", 13, 9},         {"interlaced.png", 13, 9}, {"progressive.jpg", 39, 27},
-        {"grey-baseline.jpg", 39, 27}, {"rgb24.bmp", 13, 9},      {"palette8.bmp", 13, 9},
-        {"rgba32.bmp", 13, 9},         {"bitfields-v4.bmp", 13, 9},
+        {"rgba8.png", 13, 9}, {"interlaced.png", 13, 9}, {"progressive.jpg", 39, 27}, {"grey-baseline.jpg", 39, 27},
+        {"rgb24.bmp", 13, 9}, {"palette8.bmp", 13, 9},   {"rgba32.bmp", 13, 9},       {"bitfields-v4.bmp", 13, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -181,18 +183,58 @@ TEST(PictureFileTest, ThePixelBoundHoldsExactlyForEveryFormat)
     }
 }
 
+// A file whose header declares a size over the bound is refused from the
+// header alone: the rest of it, cut away here, is never needed.
+TEST(PictureFileTest, ADeclaredSizeOverTheBoundIsRefusedFromTheHeaderAlone)
+{
+    struct Case {
+        const char* file;
+        std::size_t sizeField;  // offset of the size fields
+        Bytes sizeBytes;        // the new size, as the format stores it
+        std::size_t keep;       // bytes kept from the start
+        std::uint64_t width;
+        std::uint64_t height;
+    };
+    const Case cases[] = {
+        // IHDR: width, height, big-endian.
+        {"rgba8.png", 16, {0, 1, 0x86, 0xa0, 0, 1, 0x86, 0xa0}, 33, 100000, 100000},
+        // BMP info header: width, then height (negative: top-down), little-endian.
+        {"rgb24.bmp", 18, {0xa0, 0x86, 1, 0, 0x60, 0x79, 0xfe, 0xff}, 54, 100000, 100000},
+        {"rgba32.bmp", 18, {0, 0x40, 0, 0, 0, 0x20, 0, 0}, 54, 16384, 8192},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Bytes file = ReadWholeFile(Fixture(c.file));
+        std::copy(c.sizeBytes.begin(), c.sizeBytes.end(), file.begin() + static_cast<std::ptrdiff_t>(c.sizeField));
+        file.resize(c.keep);
+        EXPECT_EQ(ErrorText([&] { DecodePictureFile(file, c.file); }),
+                  PictureTooLargeError(c.file, c.width, c.height, kMaxPicturePixels).what());
+    }
+
+    // JPEG: the start-of-frame segment (progressive: FF C2) holds height, then width.
+    Bytes jpeg = ReadWholeFile(Fixture("progressive.jpg"));
+    std::size_t frame = 2;
+    while (frame + 1 < jpeg.size() && !(jpeg[frame] == 0xff && jpeg[frame + 1] == 0xc2))
+        ++frame;
+    ASSERT_LT(frame + 9, jpeg.size());
+    const std::uint8_t size[] = {0xff, 0xdc, 0xff, 0xdc};  // 65500 × 65500
+    std::copy(std::begin(size), std::end(size), jpeg.begin() + static_cast<std::ptrdiff_t>(frame + 5));
+    jpeg.resize(frame + 10);
+    EXPECT_EQ(ErrorText([&] { DecodePictureFile(jpeg, "progressive.jpg"); }),
+              PictureTooLargeError("progressive.jpg", 65500, 65500, kMaxPicturePixels).what());
+}
+
 TEST(PictureFileTest, EveryCutOfAGoodFileDecodesOrGivesAPictureError)
 {
-    const char* const files[] = {"palette-transparent.png", "rgba16.png",   "interlaced.png", "progressive.jpg",
-                                 "grey-baseline.jpg",       "rgba32.bmp",   "bitfields-v4.bmp", "palette8.bmp"};
+    const char* const files[] = {"palette-transparent.png", "rgba16.png", "interlaced.png",   "progressive.jpg",
+                                 "grey-baseline.jpg",       "rgba32.bmp", "bitfields-v4.bmp", "palette8.bmp"};
     for (const char* file : files) {
         SCOPED_TRACE(file);
         const Bytes whole = ReadWholeFile(Fixture(file));
         const std::string broken = PictureBrokenError(file).what();
         const std::string notAPicture = NotAPictureError(file).what();
         for (std::size_t size = 0; size < whole.size(); ++size) {
-            const std::string text =
-                ErrorText([&] { DecodePictureFile(ByteSpan(whole).first(size), file); });
+            const std::string text = ErrorText([&] { DecodePictureFile(ByteSpan(whole).first(size), file); });
             // A PNG cut after its last pixel row still decodes whole.
             if (text == "(no error)")
                 continue;
