@@ -18,8 +18,7 @@ namespace pomvella::platform {
 namespace {
 
 // Owns one reference to a COM object.
-template <typename Interface>
-class ComRef {
+template <typename Interface> class ComRef {
 public:
     ComRef() = default;
     ~ComRef()
@@ -73,19 +72,43 @@ bool HasSixteenBitSamples(IWICImagingFactory* factory, const WICPixelFormatGUID&
 }
 
 // Copies the frame converted to format into pixels; false when it cannot.
-bool CopyAs(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, const WICPixelFormatGUID& format,
-            UINT width, UINT height, UINT pixelBytes, std::vector<std::uint8_t>& pixels)
+bool CopyAs(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, const WICPixelFormatGUID& format, UINT width,
+            UINT height, UINT pixelBytes, std::vector<std::uint8_t>& pixels)
 {
     ComRef<IWICFormatConverter> converter;
     if (FAILED(factory->CreateFormatConverter(converter.Out())) ||
-        FAILED(converter->Initialize(frame, format, WICBitmapDitherTypeNone, nullptr, 0.0,
-                                     WICBitmapPaletteTypeCustom)))
+        FAILED(converter->Initialize(frame, format, WICBitmapDitherTypeNone, nullptr, 0.0, WICBitmapPaletteTypeCustom)))
         return false;
     const UINT stride = width * pixelBytes;  // width × height fits the bound: no overflow
     pixels.assign(static_cast<std::size_t>(stride) * height, 0);
     if (pixels.empty())
         return true;
     return SUCCEEDED(converter->CopyPixels(nullptr, stride, static_cast<UINT>(pixels.size()), pixels.data()));
+}
+
+// Copies a frame of 16-bit samples, channels of them a pixel (4: RGBA, 3:
+// RGB, 1: grey), into 16-bit RGBA, alpha at full where the frame has none.
+bool CopyNative(IWICBitmapFrameDecode* frame, UINT width, UINT height, UINT channels, std::vector<std::uint8_t>& pixels)
+{
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    const UINT stride = width * channels * 2;  // width × height fits the bound: no overflow
+    std::vector<std::uint8_t> samples(static_cast<std::size_t>(stride) * height);
+    if (!samples.empty() &&
+        FAILED(frame->CopyPixels(nullptr, stride, static_cast<UINT>(samples.size()), samples.data())))
+        return false;
+    pixels.assign(count * 8, 0xff);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* in = samples.data() + i * channels * 2;
+        std::uint8_t* out = pixels.data() + i * 8;
+        for (UINT channel = 0; channel < 4; ++channel) {
+            if (channel == 3 && channels != 4)
+                break;  // opaque: the 0xff the pixels start with
+            const UINT from = channels == 1 ? 0 : channel;
+            out[2 * channel] = in[2 * from];
+            out[2 * channel + 1] = in[2 * from + 1];
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -107,8 +130,8 @@ SystemPicture DecodePictureBySystem(ByteSpan file, std::uint64_t maxPixels)
         return picture;
     ComRef<IWICBitmapDecoder> decoder;
     ComRef<IWICBitmapFrameDecode> frame;
-    if (FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                                decoder.Out())) ||
+    if (FAILED(
+            factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.Out())) ||
         FAILED(decoder->GetFrame(0, frame.Out())))
         return picture;
 
@@ -124,8 +147,18 @@ SystemPicture DecodePictureBySystem(ByteSpan file, std::uint64_t maxPixels)
         return picture;
     }
 
-    if (HasSixteenBitSamples(factory.Get(), format) &&
-        CopyAs(factory.Get(), frame.Get(), GUID_WICPixelFormat64bppRGBA, width, height, 8, picture.pixels)) {
+    if (IsEqualGUID(format, GUID_WICPixelFormat64bppRGBA) || IsEqualGUID(format, GUID_WICPixelFormat48bppRGB) ||
+        IsEqualGUID(format, GUID_WICPixelFormat16bppGray)) {
+        // 16-bit samples as the file holds them, widened to RGBA here: the
+        // system's converters may take the high byte instead of rounding.
+        const UINT channels = IsEqualGUID(format, GUID_WICPixelFormat64bppRGBA)  ? 4
+                              : IsEqualGUID(format, GUID_WICPixelFormat48bppRGB) ? 3
+                                                                                 : 1;
+        if (!CopyNative(frame.Get(), width, height, channels, picture.pixels))
+            return picture;
+        picture.sixteenBits = true;
+    } else if (HasSixteenBitSamples(factory.Get(), format) &&
+               CopyAs(factory.Get(), frame.Get(), GUID_WICPixelFormat64bppRGBA, width, height, 8, picture.pixels)) {
         picture.sixteenBits = true;
     } else if (CopyAs(factory.Get(), frame.Get(), GUID_WICPixelFormat32bppBGRA, width, height, 4, picture.pixels)) {
         for (std::size_t i = 0; i + 3 < picture.pixels.size(); i += 4)

@@ -166,7 +166,9 @@ def main():
     # JPEG: progressive colour and baseline grey (compared within a level or two).
     im = Image.new("RGB", (W * 3, H * 3))
     im.putdata([(x * 6, y * 9, (x * y) % 256) for y in range(H * 3) for x in range(W * 3)])
-    im.save(os.path.join(OUT, "progressive.jpg"), quality=90, progressive=True)
+    # Full-resolution colour (4:4:4): decoders differ in how they upsample
+    # halved colour, by more than their rounding.
+    im.save(os.path.join(OUT, "progressive.jpg"), quality=90, progressive=True, subsampling=0)
     expected_by_pillow("progressive.jpg")
     im.convert("L").save(os.path.join(OUT, "grey-baseline.jpg"), quality=90)
     expected_by_pillow("grey-baseline.jpg")
