@@ -66,6 +66,8 @@ TEST(PictureFileTest, DecodesEveryKindToWhatPillowOrTheSamplesSay)
         {"colour-key.png", 0},
         {"rgba8.png", 0},
         {"rgba16.png", 0},
+        {"grey-alpha16.png", 0},
+        {"rgb16.png", 0},
         {"interlaced.png", 0},
         {"grey1-interlaced.png", 0},
         {"progressive.jpg", 2},

@@ -146,6 +146,16 @@ def main():
     check = list(Image.open(os.path.join(OUT, "rgba16.png")).convert("RGBA").getdata())
     assert all(c == tuple(v >> 8 for v in p) for c, p in zip(check, samples16)), "16-bit PNG written wrong"
 
+    # 16-bit grey + alpha and 16-bit RGB: the other 16-bit layouts, rounded the same way.
+    rows = b"".join(b"\0" + b"".join(struct.pack(">HH", samples16[y * W + x][1], samples16[y * W + x][3])
+                                      for x in range(W)) for y in range(H))
+    save("grey-alpha16.png", png_file(W, H, 16, 4, rows))
+    write_expected("grey-alpha16.png", W, H, [(g, g, g, a) for _, g, _, a in rounded])
+    rows = b"".join(b"\0" + b"".join(struct.pack(">HHH", *samples16[y * W + x][:3]) for x in range(W))
+                    for y in range(H))
+    save("rgb16.png", png_file(W, H, 16, 2, rows))
+    write_expected("rgb16.png", W, H, [p[:3] + (255,) for p in rounded])
+
     # Adam7-interlaced RGBA, written by hand (Pillow writes no interlaced PNG).
     save("interlaced.png", png_file(W, H, 8, 6, interlaced_rows(source, W, H, bytes), interlace=1))
     assert expected_by_pillow("interlaced.png") == source, "interlaced PNG written wrong"
