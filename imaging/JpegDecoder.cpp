@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
 #include <jpeglib.h>
+#include <new>
 // After jpeglib.h, which it needs.
 #include <jerror.h>
 

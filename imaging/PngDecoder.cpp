@@ -4,7 +4,7 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
+#include <new>
 #include <png.h>
 
 #include "base/Error.h"
