@@ -226,6 +226,32 @@ TEST(PictureFileTest, ADeclaredSizeOverTheBoundIsRefusedFromTheHeaderAlone)
               PictureTooLargeError("progressive.jpg", 65500, 65500, kMaxPicturePixels).what());
 }
 
+// A progressive JPEG may repeat its last scan: a hundred more still decode,
+// past a thousand scans the file is one built to cost and is refused.
+TEST(PictureFileTest, AJpegOfMoreThanAThousandScansIsRefused)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "the scan limit is libjpeg-turbo's side; the Windows Imaging Component keeps its own";
+#endif
+    const Bytes jpeg = ReadWholeFile(Fixture("progressive.jpg"));
+    ASSERT_GE(jpeg.size(), 4u);
+    std::size_t lastScan = jpeg.size() - 2;  // the end-of-image marker
+    while (lastScan > 0 && !(jpeg[lastScan] == 0xff && jpeg[lastScan + 1] == 0xda))
+        --lastScan;
+    ASSERT_GT(lastScan, 0u);
+    const Bytes scan(jpeg.begin() + static_cast<std::ptrdiff_t>(lastScan), jpeg.end() - 2);
+    const auto repeated = [&](int times) {
+        Bytes file(jpeg.begin(), jpeg.end() - 2);
+        for (int i = 0; i < times; ++i)
+            file.insert(file.end(), scan.begin(), scan.end());
+        file.insert(file.end(), {0xff, 0xd9});
+        return file;
+    };
+    EXPECT_EQ(DecodePictureFile(repeated(100), "scans.jpg").width, 39);
+    EXPECT_EQ(ErrorText([&] { DecodePictureFile(repeated(1100), "scans.jpg"); }),
+              PictureBrokenError("scans.jpg").what());
+}
+
 TEST(PictureFileTest, EveryCutOfAGoodFileDecodesOrGivesAPictureError)
 {
     const char* const files[] = {"palette-transparent.png", "rgba16.png", "interlaced.png",   "progressive.jpg",
