@@ -5,7 +5,7 @@
 # folders that keep each layer to the layers it links. Writes STAMP when the
 # folder is clean.
 file(GLOB files ${FOLDER}/*.cpp ${FOLDER}/*.h)
-set(faults "")
+set(faults 0)
 foreach(file IN LISTS files)
   # One list item a line: the characters that CMake's lists treat specially
   # are taken out first, so that every line counts once.
@@ -20,13 +20,15 @@ foreach(file IN LISTS files)
       set(included "${CMAKE_MATCH_1}")
       if(included MATCHES "(^|/)\\.\\.(/|$)")
         file(RELATIVE_PATH shown ${ROOT} ${file})
-        string(APPEND faults "${shown}:${number}: #include \"${included}\" climbs out of its folder; "
-                             "include it by its layer's path from a layer this one links\n")
+        # One whole line a fault, as compilers print theirs.
+        message(NOTICE "${shown}:${number}: #include \"${included}\" climbs out of its folder; "
+                       "include it by its layer's path from a layer this one links")
+        math(EXPR faults "${faults} + 1")
       endif()
     endif()
   endforeach()
 endforeach()
-if(faults)
-  message(FATAL_ERROR "${faults}")
+if(faults GREATER 0)
+  message(FATAL_ERROR "${FOLDER}: ${faults} include(s) climb out of the folder")
 endif()
 file(TOUCH ${STAMP})
