@@ -1,0 +1,16 @@
+#include "editor/RowSource.h"
+
+namespace pomvella {
+
+RowSource SourceOf(const TableRow& row) { return RowSource{SourceKind::ArchiveEntry, row.entry}; }
+
+void PutSource(TableRow& row, const RowSource& source)
+{
+    switch (source.kind) {
+    case SourceKind::ArchiveEntry:
+        row.entry = source.name;
+        break;
+    }
+}
+
+}  // namespace pomvella
