@@ -39,7 +39,8 @@ std::optional<ArchiveCatalog> ArchiveCatalog::Open(const std::filesystem::path& 
         index.Seek(kPackHeaderSize);
         const Bytes directory = index.Read(static_cast<std::size_t>(wanted));
         for (std::size_t i = 0; i < *count; ++i)
-            catalog.records_.push_back(ParsePackEntry(ByteSpan(directory).subspan(i * kPackRecordSize, kPackRecordSize)));
+            catalog.records_.push_back(
+                ParsePackEntry(ByteSpan(directory).subspan(i * kPackRecordSize, kPackRecordSize)));
         return catalog;
     }
     for (int i = 1; i <= *count; ++i) {

@@ -53,8 +53,7 @@ void EditorDocument::Push(std::unique_ptr<EditCommand> command)
         listener();
 }
 
-void EditorDocument::EditRow(EditKind kind, std::size_t row, const std::function<void(TableRow&)>& change,
-                             DragId drag)
+void EditorDocument::EditRow(EditKind kind, std::size_t row, const std::function<void(TableRow&)>& change, DragId drag)
 {
     const TableRow& before = Row(row);
     TableRow after = before;
@@ -66,7 +65,8 @@ void EditorDocument::EditRow(EditKind kind, std::size_t row, const std::function
 
 void EditorDocument::SetCrop(std::size_t row, const Rect& crop, DragId drag)
 {
-    EditRow(EditKind::SetCrop, row, [&crop](TableRow& r) { r.crop = crop; }, drag);
+    EditRow(
+        EditKind::SetCrop, row, [&crop](TableRow& r) { r.crop = crop; }, drag);
 }
 
 void EditorDocument::SetSize(std::size_t row, int width, int height)
@@ -82,12 +82,14 @@ void EditorDocument::SetSize(std::size_t row, int width, int height)
 
 void EditorDocument::AddSeed(std::size_t row, Point seed)
 {
-    EditRow(EditKind::AddSeed, row, [seed](TableRow& r) { r.seeds.push_back(seed); }, kNoDrag);
+    EditRow(
+        EditKind::AddSeed, row, [seed](TableRow& r) { r.seeds.push_back(seed); }, kNoDrag);
 }
 
 void EditorDocument::MoveSeed(std::size_t row, std::size_t seed, Point to, DragId drag)
 {
-    EditRow(EditKind::MoveSeed, row, [seed, to](TableRow& r) { r.seeds.at(seed) = to; }, drag);
+    EditRow(
+        EditKind::MoveSeed, row, [seed, to](TableRow& r) { r.seeds.at(seed) = to; }, drag);
 }
 
 void EditorDocument::RemoveSeed(std::size_t row, std::size_t seed)
@@ -104,22 +106,26 @@ void EditorDocument::RemoveSeed(std::size_t row, std::size_t seed)
 
 void EditorDocument::SetFill(std::size_t row, const Rect& fill, DragId drag)
 {
-    EditRow(EditKind::SetFill, row, [&fill](TableRow& r) { r.fill = fill; }, drag);
+    EditRow(
+        EditKind::SetFill, row, [&fill](TableRow& r) { r.fill = fill; }, drag);
 }
 
 void EditorDocument::ClearFill(std::size_t row)
 {
-    EditRow(EditKind::ClearFill, row, [](TableRow& r) { r.fill.reset(); }, kNoDrag);
+    EditRow(
+        EditKind::ClearFill, row, [](TableRow& r) { r.fill.reset(); }, kNoDrag);
 }
 
 void EditorDocument::SetOutput(std::size_t row, const std::string& output)
 {
-    EditRow(EditKind::SetOutput, row, [&output](TableRow& r) { r.output = output; }, kNoDrag);
+    EditRow(
+        EditKind::SetOutput, row, [&output](TableRow& r) { r.output = output; }, kNoDrag);
 }
 
 void EditorDocument::SetSource(std::size_t row, const RowSource& source)
 {
-    EditRow(EditKind::SetSource, row, [&source](TableRow& r) { PutSource(r, source); }, kNoDrag);
+    EditRow(
+        EditKind::SetSource, row, [&source](TableRow& r) { PutSource(r, source); }, kNoDrag);
 }
 
 void EditorDocument::AddRow(std::size_t at, TableRow row)

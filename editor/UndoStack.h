@@ -32,7 +32,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<EditCommand>> commands_;
-    std::size_t done_ = 0;               // commands_[0, done_) are applied
+    std::size_t done_ = 0;                  // commands_[0, done_) are applied
     std::optional<std::size_t> saved_ = 0;  // nothing once the saved state cannot come back
 };
 

@@ -46,8 +46,11 @@ TEST(TableRulesTest, TheFirstBrokenRuleIsTheReadersMessageWithoutItsPlace)
          "crop の右は左より、下は上より大きくなければなりません"},
         {"crop edge past the range", [](CharacterTable& t) { t.rows[0].crop.left = -65536; }, 0,
          "crop の値 -65536 が範囲 -65535～65535 の外です"},
-        {"crop of too many pixels", [](CharacterTable& t) { t.rows[0].crop = Rect{0, 0, 8193, 8193}; }, 0,
-         "crop の大きさ 8193 × 8193 は画素数 67108864 を超えています"},
+        {"crop of too many pixels",
+         [](CharacterTable& t) {
+             t.rows[0].crop = Rect{0, 0, 8193, 8193};
+         },
+         0, "crop の大きさ 8193 × 8193 は画素数 67108864 を超えています"},
         {"size of 0", [](CharacterTable& t) { t.rows[0].width = 0; }, 0, "size の値 0 が範囲 1～4096 の外です"},
         {"size past the range", [](CharacterTable& t) { t.rows[0].height = 4097; }, 0,
          "size の値 4097 が範囲 1～4096 の外です"},
@@ -55,20 +58,30 @@ TEST(TableRulesTest, TheFirstBrokenRuleIsTheReadersMessageWithoutItsPlace)
          "000.NAD の size は [200, 186] でなければなりません (ヘッダがその大きさを記しています)"},
         {"character file in lower case", [](CharacterTable& t) { t.rows[0].output = "000.nad"; }, 0,
          "000.NAD の size は [200, 186] でなければなりません (ヘッダがその大きさを記しています)"},
-        {"seed past the right", [](CharacterTable& t) { t.rows[2].seeds.push_back({160, 3}); }, 2,
-         "種点 [160, 3] が縮小後の画像 (160 × 160) の外です"},
+        {"seed past the right",
+         [](CharacterTable& t) {
+             t.rows[2].seeds.push_back({160, 3});
+         },
+         2, "種点 [160, 3] が縮小後の画像 (160 × 160) の外です"},
         {"seed left after shrinking", [](CharacterTable& t) { t.rows[0].width = 40; }, 0,
          "種点 [42, 108] が縮小後の画像 (40 × 160) の外です"},
-        {"empty fill", [](CharacterTable& t) { t.rows[3].fill = Rect{5, 5, 5, 9}; }, 3,
-         "fill の右は左より、下は上より大きくなければなりません"},
-        {"the first of two faults in a row", [](CharacterTable& t) {
+        {"empty fill",
+         [](CharacterTable& t) {
+             t.rows[3].fill = Rect{5, 5, 5, 9};
+         },
+         3, "fill の右は左より、下は上より大きくなければなりません"},
+        {"the first of two faults in a row",
+         [](CharacterTable& t) {
              t.rows[1].output = "a:b";
              t.rows[1].width = 0;
-         }, 1, "出力ファイル名 \"a:b\" はフォルダを含まない普通のファイル名でなければなりません"},
-        {"the first of two rows", [](CharacterTable& t) {
+         },
+         1, "出力ファイル名 \"a:b\" はフォルダを含まない普通のファイル名でなければなりません"},
+        {"the first of two rows",
+         [](CharacterTable& t) {
              t.rows[2].width = 0;
              t.rows[1].height = 0;
-         }, 1, "size の値 0 が範囲 1～4096 の外です"},
+         },
+         1, "size の値 0 が範囲 1～4096 の外です"},
     };
     for (const RuleCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -125,7 +138,8 @@ TEST(TableRulesTest, AFileFaultStillNamesItsPlace)
 {
     const TablePlace place{"t.toml", 3, 10};
     EXPECT_EQ(std::string(OutputNameFault("a/b", place)->what()),
-              "キャラクタ表 t.toml の 3 行 10 桁目: 出力ファイル名 \"a/b\" はフォルダを含まない普通のファイル名でなければなりません");
+              "キャラクタ表 t.toml の 3 行 10 桁目: 出力ファイル名 \"a/b\" "
+              "はフォルダを含まない普通のファイル名でなければなりません");
     EXPECT_FALSE(OutputNameFault("001.BMP", place).has_value());
 }
 

@@ -168,7 +168,9 @@ TEST_F(ArchiveCatalogTest, ADecoderWithoutItsDataFileSaysWhichFile)
     const auto catalog = ArchiveCatalog::Open(index_);
     ASSERT_TRUE(catalog.has_value());
     ArchiveEntryDecoder decoder(*catalog);
-    EXPECT_EQ(ErrorText([&decoder] { decoder.Decode(RowSource{SourceKind::ArchiveEntry, "C00210020.BM2"}); }),
+    EXPECT_EQ(ErrorText([&decoder] {
+                  decoder.Decode(RowSource{SourceKind::ArchiveEntry, "C00210020.BM2"});
+              }),
               "ﾌｧｲﾙ " + PathText(folder_ / "a.001") + " は開けません");
 }
 

@@ -30,31 +30,64 @@ TEST(EditorDocumentTest, EveryEditChangesTheTableAndUndoesAndRedoes)
 {
     const TableRow extra = NewRow(BuiltInCharacterTable());
     const EditCase cases[] = {
-        {"set crop", [](EditorDocument& d) { d.SetCrop(1, Rect{-3, 4, 300, 310}); },
-         [](CharacterTable& t) { t.rows[1].crop = Rect{-3, 4, 300, 310}; }, EditKind::SetCrop, 1, 1},
+        {"set crop",
+         [](EditorDocument& d) {
+             d.SetCrop(1, Rect{-3, 4, 300, 310});
+         },
+         [](CharacterTable& t) {
+             t.rows[1].crop = Rect{-3, 4, 300, 310};
+         },
+         EditKind::SetCrop, 1, 1},
         {"set size", [](EditorDocument& d) { d.SetSize(0, 120, 90); },
          [](CharacterTable& t) {
              t.rows[0].width = 120;
              t.rows[0].height = 90;
          },
          EditKind::SetSize, 0, 0},
-        {"add seed", [](EditorDocument& d) { d.AddSeed(2, Point{7, 9}); },
-         [](CharacterTable& t) { t.rows[2].seeds.push_back({7, 9}); }, EditKind::AddSeed, 2, 2},
-        {"move seed", [](EditorDocument& d) { d.MoveSeed(1, 2, Point{1, 2}); },
-         [](CharacterTable& t) { t.rows[1].seeds[2] = {1, 2}; }, EditKind::MoveSeed, 1, 1},
+        {"add seed",
+         [](EditorDocument& d) {
+             d.AddSeed(2, Point{7, 9});
+         },
+         [](CharacterTable& t) {
+             t.rows[2].seeds.push_back({7, 9});
+         },
+         EditKind::AddSeed, 2, 2},
+        {"move seed",
+         [](EditorDocument& d) {
+             d.MoveSeed(1, 2, Point{1, 2});
+         },
+         [](CharacterTable& t) {
+             t.rows[1].seeds[2] = {1, 2};
+         },
+         EditKind::MoveSeed, 1, 1},
         {"remove the first seed", [](EditorDocument& d) { d.RemoveSeed(0, 0); },
          [](CharacterTable& t) { t.rows[0].seeds.erase(t.rows[0].seeds.begin()); }, EditKind::RemoveSeed, 0, 0},
         {"remove the last seed", [](EditorDocument& d) { d.RemoveSeed(3, 3); },
          [](CharacterTable& t) { t.rows[3].seeds.pop_back(); }, EditKind::RemoveSeed, 3, 3},
-        {"set a fill", [](EditorDocument& d) { d.SetFill(0, Rect{1, 2, 3, 4}); },
-         [](CharacterTable& t) { t.rows[0].fill = Rect{1, 2, 3, 4}; }, EditKind::SetFill, 0, 0},
-        {"change a fill", [](EditorDocument& d) { d.SetFill(3, Rect{0, 0, 5, 5}); },
-         [](CharacterTable& t) { t.rows[3].fill = Rect{0, 0, 5, 5}; }, EditKind::SetFill, 3, 3},
-        {"clear the fill", [](EditorDocument& d) { d.ClearFill(3); },
-         [](CharacterTable& t) { t.rows[3].fill.reset(); }, EditKind::ClearFill, 3, 3},
+        {"set a fill",
+         [](EditorDocument& d) {
+             d.SetFill(0, Rect{1, 2, 3, 4});
+         },
+         [](CharacterTable& t) {
+             t.rows[0].fill = Rect{1, 2, 3, 4};
+         },
+         EditKind::SetFill, 0, 0},
+        {"change a fill",
+         [](EditorDocument& d) {
+             d.SetFill(3, Rect{0, 0, 5, 5});
+         },
+         [](CharacterTable& t) {
+             t.rows[3].fill = Rect{0, 0, 5, 5};
+         },
+         EditKind::SetFill, 3, 3},
+        {"clear the fill", [](EditorDocument& d) { d.ClearFill(3); }, [](CharacterTable& t) { t.rows[3].fill.reset(); },
+         EditKind::ClearFill, 3, 3},
         {"set output", [](EditorDocument& d) { d.SetOutput(2, "ポーズ.bmp"); },
          [](CharacterTable& t) { t.rows[2].output = "ポーズ.bmp"; }, EditKind::SetOutput, 2, 2},
-        {"set source", [](EditorDocument& d) { d.SetSource(0, RowSource{SourceKind::ArchiveEntry, "X.BM2"}); },
+        {"set source",
+         [](EditorDocument& d) {
+             d.SetSource(0, RowSource{SourceKind::ArchiveEntry, "X.BM2"});
+         },
          [](CharacterTable& t) { t.rows[0].entry = "X.BM2"; }, EditKind::SetSource, 0, 0},
         {"add a row at the end", [&extra](EditorDocument& d) { d.AddRow(4, extra); },
          [&extra](CharacterTable& t) { t.rows.push_back(extra); }, EditKind::AddRow, 4, 3},
@@ -62,8 +95,8 @@ TEST(EditorDocumentTest, EveryEditChangesTheTableAndUndoesAndRedoes)
          [&extra](CharacterTable& t) { t.rows.insert(t.rows.begin(), extra); }, EditKind::AddRow, 0, 0},
         {"remove a middle row", [](EditorDocument& d) { d.RemoveRow(1); },
          [](CharacterTable& t) { t.rows.erase(t.rows.begin() + 1); }, EditKind::RemoveRow, 1, 1},
-        {"remove the last row", [](EditorDocument& d) { d.RemoveRow(3); },
-         [](CharacterTable& t) { t.rows.pop_back(); }, EditKind::RemoveRow, 2, 3},
+        {"remove the last row", [](EditorDocument& d) { d.RemoveRow(3); }, [](CharacterTable& t) { t.rows.pop_back(); },
+         EditKind::RemoveRow, 2, 3},
         {"duplicate a row", [](EditorDocument& d) { d.DuplicateRow(1); },
          [](CharacterTable& t) { t.rows.insert(t.rows.begin() + 2, t.rows[1]); }, EditKind::DuplicateRow, 2, 1},
         {"move a row down", [](EditorDocument& d) { d.MoveRow(0, 2); },
@@ -139,11 +172,26 @@ TEST(EditorDocumentTest, TheStepsOfOneDragAreOneUndoStep)
         std::function<void(EditorDocument&, DragId first)> second;
     };
     const Apart apart[] = {
-        {"a new drag", [](EditorDocument& d, DragId) { d.SetCrop(0, Rect{9, 9, 99, 99}, d.BeginDrag()); }},
-        {"another row", [](EditorDocument& d, DragId first) { d.SetCrop(1, Rect{9, 9, 99, 99}, first); }},
-        {"the fill", [](EditorDocument& d, DragId first) { d.SetFill(0, Rect{9, 9, 99, 99}, first); }},
-        {"no drag", [](EditorDocument& d, DragId) { d.SetCrop(0, Rect{9, 9, 99, 99}); }},
-        {"a seed of the row", [](EditorDocument& d, DragId first) { d.MoveSeed(0, 1, Point{3, 3}, first); }},
+        {"a new drag",
+         [](EditorDocument& d, DragId) {
+             d.SetCrop(0, Rect{9, 9, 99, 99}, d.BeginDrag());
+         }},
+        {"another row",
+         [](EditorDocument& d, DragId first) {
+             d.SetCrop(1, Rect{9, 9, 99, 99}, first);
+         }},
+        {"the fill",
+         [](EditorDocument& d, DragId first) {
+             d.SetFill(0, Rect{9, 9, 99, 99}, first);
+         }},
+        {"no drag",
+         [](EditorDocument& d, DragId) {
+             d.SetCrop(0, Rect{9, 9, 99, 99});
+         }},
+        {"a seed of the row",
+         [](EditorDocument& d, DragId first) {
+             d.MoveSeed(0, 1, Point{3, 3}, first);
+         }},
     };
     for (const Apart& a : apart) {
         SCOPED_TRACE(a.what);

@@ -25,7 +25,7 @@ TEST(HitTestTest, TheCropsPartsAtEachZoom)
     const Rect crop{10, 20, 50, 80};
     struct Press {
         const char* what;
-        double x, y;  // picture coordinates of an edge or corner
+        double x, y;    // picture coordinates of an edge or corner
         double dx, dy;  // then this many view pixels off
         RectPart part;
     };
@@ -76,8 +76,14 @@ TEST(HitTestTest, TheSeedUnderAPress)
         std::optional<std::size_t> seed;
     };
     const Press presses[] = {
-        {0.5, 0.5, 1, 0},      {4.9, 0.5, 1, 0},  {5.1, 0.5, 1, std::nullopt}, {1.2, 1.2, 8, 0},
-        {1.6, 1.6, 8, std::nullopt}, {20.5, 30.5, 2, 1}, {21.4, 30.5, 2, 1},   {21.6, 30.5, 2, 2},
+        {0.5, 0.5, 1, 0},
+        {4.9, 0.5, 1, 0},
+        {5.1, 0.5, 1, std::nullopt},
+        {1.2, 1.2, 8, 0},
+        {1.6, 1.6, 8, std::nullopt},
+        {20.5, 30.5, 2, 1},
+        {21.4, 30.5, 2, 1},
+        {21.6, 30.5, 2, 2},
         // Exactly between two seeds: the later one, drawn on top.
         {21.5, 30.5, 4, 2},
     };
@@ -142,9 +148,9 @@ TEST(HitTestTest, SeedsDragInsideThePictureAndArrowsNudge)
         Rect expected;
     };
     const Nudge nudges[] = {
-        {Arrow::Left, false, {9, 20, 49, 80}},   {Arrow::Right, false, {11, 20, 51, 80}},
-        {Arrow::Up, false, {10, 19, 50, 79}},    {Arrow::Down, false, {10, 21, 50, 81}},
-        {Arrow::Left, true, {0, 20, 40, 80}},    {Arrow::Down, true, {10, 30, 50, 90}},
+        {Arrow::Left, false, {9, 20, 49, 80}}, {Arrow::Right, false, {11, 20, 51, 80}},
+        {Arrow::Up, false, {10, 19, 50, 79}},  {Arrow::Down, false, {10, 21, 50, 81}},
+        {Arrow::Left, true, {0, 20, 40, 80}},  {Arrow::Down, true, {10, 30, 50, 90}},
     };
     for (const Nudge& n : nudges)
         EXPECT_EQ(NudgeRect(rect, n.arrow, n.shift), n.expected);

@@ -86,8 +86,8 @@ TEST(RowPreviewTest, EachRowsPreviewIsTheFileTheBuildWrites)
     repeated.seed = 7;
     repeated.decoys = true;
     // The last record of a name is the one a run takes.
-    repeated.wanted = {"C00210130.BM2", "C00200120.BM2", "C00210020.BM2", "C00210071.BM2", "C00200120.BM2",
-                       "C00210020.BM2"};
+    repeated.wanted = {"C00210130.BM2", "C00200120.BM2", "C00210020.BM2",
+                       "C00210071.BM2", "C00200120.BM2", "C00210020.BM2"};
     sample::SampleArchiveOptions large;
     large.seed = 3;
     large.textureWidth = 512;
@@ -137,10 +137,16 @@ TEST(RowPreviewTest, ARowWhoseNumbersBreakARuleHasNoPreview)
     };
     const Broken broken[] = {
         {"empty crop", [](TableRow& r) { r.crop.bottom = r.crop.top; }},
-        {"crop of too many pixels", [](TableRow& r) { r.crop = Rect{0, 0, 65535, 65535}; }},
+        {"crop of too many pixels",
+         [](TableRow& r) {
+             r.crop = Rect{0, 0, 65535, 65535};
+         }},
         {"width 0", [](TableRow& r) { r.width = 0; }},
         {"height past 4096", [](TableRow& r) { r.height = 5000; }},
-        {"turned-over fill", [](TableRow& r) { r.fill = Rect{5, 5, 1, 9}; }},
+        {"turned-over fill",
+         [](TableRow& r) {
+             r.fill = Rect{5, 5, 1, 9};
+         }},
     };
     for (const Broken& b : broken) {
         SCOPED_TRACE(b.what);
