@@ -37,7 +37,8 @@ pomvella::Picture Texture512()
                                          pomvella::DataPathForIndex(index));
     const auto catalog = pomvella::ArchiveCatalog::Open(index);
     pomvella::ArchiveEntryDecoder decoder(*catalog);
-    pomvella::Picture picture = *decoder.Decode(pomvella::RowSource{pomvella::SourceKind::ArchiveEntry, "C00200120.BM2"});
+    pomvella::Picture picture =
+        *decoder.Decode(pomvella::RowSource{pomvella::SourceKind::ArchiveEntry, "C00200120.BM2"});
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     return picture;
@@ -76,8 +77,8 @@ void BM_EditToPreview(benchmark::State& state)
         if (seed)
             document.MoveSeed(row, 1, pomvella::Point{40 + step % 20, 60 + step % 17}, drag);
         else
-            document.SetCrop(row, pomvella::Rect{start.left + step % 9, start.top, start.right + step % 9, start.bottom},
-                             drag);
+            document.SetCrop(
+                row, pomvella::Rect{start.left + step % 9, start.top, start.right + step % 9, start.bottom}, drag);
         auto preview = pomvella::MakeRowPreview(Source(), document.Row(row));
         benchmark::DoNotOptimize(preview);
     }

@@ -8,10 +8,13 @@ namespace pomvella {
 
 double FitZoom(const Rect& extent, ViewSize view)
 {
-    if (extent.Width() <= 0 || extent.Height() <= 0 || view.width <= 0 || view.height <= 0)
+    // In long long: the edges of any two ints are apart by more than an int holds.
+    const long long width = static_cast<long long>(extent.right) - extent.left;
+    const long long height = static_cast<long long>(extent.bottom) - extent.top;
+    if (width <= 0 || height <= 0 || view.width <= 0 || view.height <= 0)
         return 1;
-    return std::min(static_cast<double>(view.width) / extent.Width(),
-                    static_cast<double>(view.height) / extent.Height());
+    return std::min(static_cast<double>(view.width) / static_cast<double>(width),
+                    static_cast<double>(view.height) / static_cast<double>(height));
 }
 
 int WholeFitZoom(int width, int height, ViewSize view)

@@ -17,8 +17,13 @@ TEST(ViewZoomTest, FitIsTheLargestZoomThatShowsTheExtent)
         double zoom;
     };
     const Fit fits[] = {
-        {{0, 0, 100, 50}, {400, 400}, 4},   {{0, 0, 100, 50}, {400, 100}, 2}, {{-10, -10, 630, 522}, {320, 800}, 0.5},
-        {{0, 0, 3, 3}, {10, 10}, 10.0 / 3}, {{0, 0, 0, 5}, {10, 10}, 1},      {{0, 0, 5, 5}, {0, 10}, 1},
+        {{0, 0, 100, 50}, {400, 400}, 4},
+        {{0, 0, 100, 50}, {400, 100}, 2},
+        {{-10, -10, 630, 522}, {320, 800}, 0.5},
+        {{0, 0, 3, 3}, {10, 10}, 10.0 / 3},
+        {{0, 0, 0, 5}, {10, 10}, 1},
+        {{0, 0, 5, 5}, {0, 10}, 1},
+        {{-2000000000, 0, 2000000000, 1}, {4000, 10}, 1e-6},
     };
     for (const Fit& f : fits)
         EXPECT_DOUBLE_EQ(FitZoom(f.extent, f.view), f.zoom);
@@ -30,6 +35,10 @@ TEST(ViewZoomTest, FitIsTheLargestZoomThatShowsTheExtent)
 
     EXPECT_EQ(ShownExtent(512, 384, Rect{7, 7, 411, 384}, 16), (Rect{-16, -16, 528, 400}));
     EXPECT_EQ(ShownExtent(200, 186, Rect{-5, 10, 300, 190}, 4), (Rect{-9, -4, 304, 194}));
+    // Numbers no table keeps, as a row breaking a rule may hold: bounded, not overflowing.
+    const Rect far = ShownExtent(10, 10, Rect{-2147483647, 0, 2147483647, 5}, 100);
+    EXPECT_EQ(far, (Rect{-(1 << 30), -100, 1 << 30, 110}));
+    EXPECT_GT(FitZoom(far, ViewSize{100, 100}), 0);
 }
 
 TEST(ViewZoomTest, TheWheelStepsThroughFitAndTheWholeZooms)
