@@ -39,6 +39,11 @@ void EditorDocument::SaveAs(const std::filesystem::path& file)
     if (const auto fault = FirstFault())
         throw Error(fault->text);
     const std::string text = FormatCharacterTable(table_);
+    // A name that is not UTF-8 (an archive record's bytes) would make a file
+    // that no reader takes: the file is read back before it is written, and
+    // the reader's error stands for it.
+    if (ParseCharacterTable(text, file) != table_)
+        throw std::logic_error("a formatted table reads back as another table");
     ReplaceFileAtomically(file, ByteSpan(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     file_ = file;
     undo_.MarkSaved();

@@ -44,7 +44,8 @@ public:
     // Writes the table to file atomically, as LoadCharacterTable reads it
     // back; the document then keeps that file and counts as unchanged.
     // A table that breaks a rule is not written: the rule's text is the
-    // Error. Write errors as ReplaceFileAtomically raises them.
+    // Error; nor is one the reader would refuse (a name that is not UTF-8):
+    // the reader's error. Write errors as ReplaceFileAtomically raises them.
     void SaveAs(const std::filesystem::path& file);
     void Save() { SaveAs(file_); }
 

@@ -287,6 +287,14 @@ TEST(EditorDocumentTest, ATableThatBreaksARuleIsNotSaved)
     for (int i = 0; i < 4; ++i)
         empty.RemoveRow(0);
     EXPECT_EQ(ErrorText([&] { empty.SaveAs(file); }), "[[picture]] が一つもありません");
+    // An entry name of bytes that are not UTF-8 keeps every rule but no file could hold it.
+    EditorDocument latin;
+    latin.SetSource(0, RowSource{SourceKind::ArchiveEntry, "C\xC9T\xC9.BM2"});
+    EXPECT_FALSE(latin.FirstFault().has_value());
+    const std::string refused = ErrorText([&] { latin.SaveAs(file); });
+    EXPECT_EQ(refused.rfind("キャラクタ表 " + PathText(file) + " の ", 0), 0u) << refused;
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(latin.IsModified());
     // A folder that cannot hold the file: the create error, and the document stays unsaved.
     EditorDocument unwritable;
     unwritable.SetCrop(0, Rect{0, 0, 10, 10});
