@@ -13,4 +13,13 @@ void PutSource(TableRow& row, const RowSource& source)
     }
 }
 
+std::optional<Picture> SourceDecoders::Decode(const RowSource& source)
+{
+    for (SourceDecoder* decoder : decoders_) {
+        if (auto picture = decoder->Decode(source))
+            return picture;
+    }
+    return std::nullopt;
+}
+
 }  // namespace pomvella

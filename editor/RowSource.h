@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "character/CharacterTable.h"
 #include "imaging/Picture.h"
@@ -34,6 +35,18 @@ public:
     // archive lacks). A source that is there but cannot be decoded raises
     // the decoding's error.
     virtual std::optional<Picture> Decode(const RowSource& source) = 0;
+};
+
+// The decoders of every kind of source the editor has open, asked in turn:
+// a row's picture comes from whichever holds its source.
+class SourceDecoders : public SourceDecoder {
+public:
+    // decoder must outlive this list.
+    void Add(SourceDecoder& decoder) { decoders_.push_back(&decoder); }
+    std::optional<Picture> Decode(const RowSource& source) override;
+
+private:
+    std::vector<SourceDecoder*> decoders_;
 };
 
 }  // namespace pomvella
