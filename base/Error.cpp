@@ -56,9 +56,12 @@ Error AssertionFailure(std::string_view sourceFile, int line)
 
 namespace {
 
-// "キャラクタ表 FILE の LINE 行 COLUMN 桁目: " before every fault of a table.
+// "キャラクタ表 FILE の LINE 行 COLUMN 桁目: " before every fault of a table
+// read from a file; a table held in memory (line 0) gets the rule's text alone.
 Error AtTablePlace(const TablePlace& place, const std::string& text)
 {
+    if (place.line == 0)
+        return Error(text);
     return Error("キャラクタ表 " + PathText(place.file) + " の " + std::to_string(place.line) + " 行 " +
                  std::to_string(place.column) + " 桁目: " + text);
 }

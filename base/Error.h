@@ -57,7 +57,9 @@ Error PictureBrokenError(const std::filesystem::path& path);  // cut short or co
 Error AssertionFailure(std::string_view sourceFile, int line);
 
 // A character table file that breaks a rule. Every message names the file
-// and, where the fault has one, its line and column (from 1).
+// and, where the fault has one, its line and column (from 1). A place of
+// line 0 is a table held in memory, not read from a file: the message is the
+// rule's text alone.
 struct TablePlace {
     std::filesystem::path file;
     int line = 0;
