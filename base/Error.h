@@ -46,30 +46,6 @@ Error InvalidBitmapError();     // "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが�
 // "Assertion failure (FILE, LINE 行)"
 Error AssertionFailure(std::string_view sourceFile, int line);
 
-// A character table file that breaks a rule. Every message names the file
-// and, where the fault has one, its line and column (from 1).
-struct TablePlace {
-    std::filesystem::path file;
-    int line = 0;
-    int column = 0;
-};
-Error TableSyntaxError(const TablePlace& place, std::string_view parserText);
-Error TableUnknownKeyError(const TablePlace& place, std::string_view key);
-Error TableMissingKeyError(const TablePlace& place, std::string_view key);
-// key's value has the wrong type or the wrong number of elements.
-Error TableValueFormError(const TablePlace& place, std::string_view key);
-Error TableNumberRangeError(const TablePlace& place, std::string_view key, long long value, int low, int high);
-Error TableEmptyRectError(const TablePlace& place, std::string_view key);  // right <= left or bottom <= top
-Error TableCropTooLargeError(const TablePlace& place, int width, int height, long long maxPixels);
-Error TableSeedOutsideError(const TablePlace& place, long long x, long long y, int width, int height);
-Error TableOutputNameError(const TablePlace& place, std::string_view name);    // a folder, "..", a bad character
-Error TableReservedNameError(const TablePlace& place, std::string_view name);  // CON, NUL, COM1, ...
-Error TableDuplicateOutputError(const TablePlace& place, std::string_view name, int firstLine);
-Error TableNadSizeError(const TablePlace& place, int width, int height);
-Error TableEntryNameError(const TablePlace& place, std::string_view name);  // over 23 bytes
-Error TableNoRowsError(const TablePlace& place);
-Error TableFileTooLargeError(const std::filesystem::path& file);
-
 // The text of the default error box: the message with "." appended when its
 // last byte sorts above "." (so a message already ending in "." or a digit
 // keeps its form, and every Japanese message gains one).

@@ -17,6 +17,7 @@
 #include "base/Error.h"
 #include "base/InputFile.h"
 #include "character/CharacterTable.h"
+#include "character/TableErrors.h"
 
 namespace pomvella {
 namespace {
