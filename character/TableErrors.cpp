@@ -110,6 +110,17 @@ Error TableEntryNameError(const TablePlace& place, std::string_view name)
 
 Error TableNoRowsError(const TablePlace& place) { return AtTablePlace(place, "[[picture]] が一つもありません"); }
 
+Error TableTooManyRowsError(const TablePlace& place, std::size_t maxRows)
+{
+    return AtTablePlace(place, "[[picture]] は " + std::to_string(maxRows) + " 個までです");
+}
+
+Error TableTooManyPixelsError(const TablePlace& place, long long maxPixels)
+{
+    return AtTablePlace(place,
+                        "ここまでの crop と size の画素数の合計が " + std::to_string(maxPixels) + " を超えています");
+}
+
 Error TableFileTooLargeError(const std::filesystem::path& file)
 {
     return Error("キャラクタ表 " + PathText(file) + " は 1 MiB を超えています");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
 
@@ -29,6 +30,9 @@ Error TableDuplicateOutputError(const TablePlace& place, std::string_view name, 
 Error TableNadSizeError(const TablePlace& place, int width, int height);
 Error TableEntryNameError(const TablePlace& place, std::string_view name);  // over 23 bytes
 Error TableNoRowsError(const TablePlace& place);
+Error TableTooManyRowsError(const TablePlace& place, std::size_t maxRows);  // at the first row past the bound
+// At the row whose crop and output take the table past maxPixels.
+Error TableTooManyPixelsError(const TablePlace& place, long long maxPixels);
 Error TableFileTooLargeError(const std::filesystem::path& file);
 
 }  // namespace pomvella
