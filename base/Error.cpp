@@ -17,7 +17,7 @@ Error ReadError() { return Error("ｽﾄﾘｰﾑからの読み込みｴﾗｰ"
 
 Error WriteError() { return Error("ｽﾄﾘｰﾑへの書き込みｴﾗｰ"); }
 
-Error MemoryStreamFullError() { return Error("ﾒﾓﾘｽﾄﾘｰﾑの拡大中にﾒﾓﾘが足りなくなりました"); }
+Error OutOfMemoryError() { return Error("ﾒﾓﾘｽﾄﾘｰﾑの拡大中にﾒﾓﾘが足りなくなりました"); }
 
 Error InvalidBitmapError() { return Error("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です"); }
 

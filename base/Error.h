@@ -41,8 +41,10 @@ Error FileOpenError(const std::filesystem::path& path);    // "ﾌｧｲﾙ %s �
 Error FileCreateError(const std::filesystem::path& path);  // "ﾌｧｲﾙ %s を作成できません"
 Error ReadError();                                         // "ｽﾄﾘｰﾑからの読み込みｴﾗｰ"
 Error WriteError();                                        // "ｽﾄﾘｰﾑへの書き込みｴﾗｰ"
-Error MemoryStreamFullError();  // "ﾒﾓﾘｽﾄﾘｰﾑの拡大中にﾒﾓﾘが足りなくなりました"
-Error InvalidBitmapError();     // "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です"
+// Memory ran out, wherever: the text names the memory stream, where the
+// tool first ran out of it, and users know it in that form.
+Error OutOfMemoryError();    // "ﾒﾓﾘｽﾄﾘｰﾑの拡大中にﾒﾓﾘが足りなくなりました"
+Error InvalidBitmapError();  // "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です"
 // "Assertion failure (FILE, LINE 行)"
 Error AssertionFailure(std::string_view sourceFile, int line);
 

@@ -153,7 +153,7 @@ std::optional<Picture> MakeCharacterSheet(const std::filesystem::path& indexPath
         heldPixels += static_cast<long long>(shown.texturePanel.Width()) * shown.texturePanel.Height() +
                       static_cast<long long>(row.width) * row.height;
         if (heldPixels > kMaxSheetPixels)
-            throw MemoryStreamFullError();
+            throw OutOfMemoryError();
         rows.push_back(std::move(shown));
     }
 
@@ -177,7 +177,7 @@ std::optional<Picture> MakeCharacterSheet(const std::filesystem::path& indexPath
     // A table of thousands of rows would ask for gigabytes: the memory text
     // then, before the pictures are made or the sheet allocated.
     if (static_cast<long long>(width) * height > kMaxSheetPixels)
-        throw MemoryStreamFullError();
+        throw OutOfMemoryError();
     Picture sheet(PixelFormat::Bgr24, width, height);
     FillRect(sheet, Rect{0, 0, width, height}, kBackground);
     int top = kMargin;

@@ -15,7 +15,7 @@ WindowTable LoadWindowTable(const std::filesystem::path& file)
         loaded.shownName = loaded.table.name.empty() ? Utf8FromPath(file.filename()) : loaded.table.name;
         return loaded;
     } catch (const std::bad_alloc&) {
-        throw MemoryStreamFullError();
+        throw OutOfMemoryError();
     }
 }
 
