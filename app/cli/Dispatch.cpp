@@ -73,7 +73,7 @@ int RunReportingErrors(const Command& command, const Invocation& invocation)
         return ReportError(error.what());
     } catch (const std::bad_alloc&) {
         // Memory runs out wherever it does: the tool's own text for it.
-        return ReportError(MemoryStreamFullError().what());
+        return ReportError(OutOfMemoryError().what());
     } catch (const std::exception& error) {
         // Not one of the tool's own errors: still a message and exit status 3
         // rather than an abort.

@@ -20,7 +20,7 @@ WindowStart StartWindow(const std::optional<std::filesystem::path>& tableFile)
         return WindowStart{ConverterFor(std::move(table)), std::string(kApplicationTitle) + " — " + shownName,
                            tableFile};
     } catch (const std::bad_alloc&) {
-        throw MemoryStreamFullError();
+        throw OutOfMemoryError();
     }
 }
 

@@ -80,7 +80,7 @@ ButtonRun RunBuildCommandFromButton(const RunRequest& request, RunState& state, 
     } catch (const Error& error) {
         run.failure = error.what();
     } catch (const std::bad_alloc&) {
-        run.failure = MemoryStreamFullError().what();
+        run.failure = OutOfMemoryError().what();
     } catch (const std::exception& error) {
         // Not one of the tool's own errors: still shown, never the end of the program.
         run.failure = error.what();

@@ -34,6 +34,13 @@ std::map<std::string, Bytes> FilesIn(const fs::path& folder)
     return files;
 }
 
+// The table a file holding text reads as.
+CharacterTable TableFromText(const fs::path& file, const std::string& text)
+{
+    testing::WriteFile(file, Bytes(text.begin(), text.end()));
+    return LoadCharacterTable(file);
+}
+
 CharacterJob JobIn(const fs::path& folder)
 {
     fs::create_directories(folder / "B");
@@ -48,15 +55,16 @@ CharacterJob JobIn(const fs::path& folder)
 
 TEST(CharacterTableTest, TheWrittenBuiltInTableReadsBackAsItIs)
 {
+    TempFolder folder;
     const std::string text = FormatCharacterTable(BuiltInCharacterTable());
-    EXPECT_EQ(ParseCharacterTable(text, "built-in.toml"), BuiltInCharacterTable());
+    EXPECT_EQ(TableFromText(folder / "built-in.toml", text), BuiltInCharacterTable());
 
     // Names with quotes, backslashes, control characters and Japanese text.
     CharacterTable table = BuiltInCharacterTable();
     table.name = "ささら \"2\" \\ tab\there";
     table.rows[0].output = "ポーズ.bmp";
     table.rows[1].entry = "C\x01\x7F";
-    EXPECT_EQ(ParseCharacterTable(FormatCharacterTable(table), "named.toml"), table);
+    EXPECT_EQ(TableFromText(folder / "named.toml", FormatCharacterTable(table)), table);
 }
 
 TEST(CharacterTableTest, ThePrintedBuiltInTableBuildsTheSameFilesAsNoTable)
@@ -73,7 +81,7 @@ TEST(CharacterTableTest, ThePrintedBuiltInTableBuildsTheSameFilesAsNoTable)
 
     CharacterJob printed = JobIn(folder / "printed");
     sample::WriteSampleArchive(archive, printed.indexPath, printed.dataPath);
-    printed.table = ParseCharacterTable(FormatCharacterTable(BuiltInCharacterTable()), "printed.toml");
+    printed.table = TableFromText(folder / "printed.toml", FormatCharacterTable(BuiltInCharacterTable()));
     ASSERT_EQ(BuildCharacterFiles(printed), kBuildDone);
 
     EXPECT_EQ(FilesIn(printed.outputDir).size(), 4u);
@@ -166,7 +174,7 @@ TEST(CharacterTableTest, ATableOfAnotherCharacterBuildsItsOwnPictures)
 {
     TempFolder folder;
     CharacterJob job = JobIn(folder.Path());
-    job.table = ParseCharacterTable(kOtherCharacter, "other.toml");
+    job.table = TableFromText(folder / "other.toml", kOtherCharacter);
     EXPECT_EQ(job.table.name, "another character");
 
     const Bytes k01 = TextureEntry({"KKKKKKKK", "KWWWWWWK", "KWKKWRRK", "KWKKWRRK", "KWWWWWWK", "KKKKKKKK"}, 1);

@@ -106,6 +106,17 @@ CASES = [
     ("no row: empty file", "»", "[[picture]] が一つもありません"),
     ("no row: a name only", '»name = "x"\n', "[[picture]] が一つもありません"),
     ("no row: an empty array", "picture = »[]\n", "[[picture]] が一つもありません"),
+    ("65 rows", "".join(("»" if i == 64 else "") + row(output=f'"{i}.BMP"') + "\n" for i in range(65)),
+     "[[picture]] は 64 個までです"),
+    ("rows of more than 256 Mi pixels together",
+     "".join(("»" if i == 3 else "") + row(output=f'"{i}.BMP"', crop="[0, 0, 8192, 8192]", size="[4096, 4096]",
+                                          seeds="[]") + "\n" for i in range(4)),
+     "ここまでの crop と size の画素数の合計が 268435456 を超えています"),
+    # Text that the TOML parser's own preconditions do not foresee.
+    ("syntax: a table header of three brackets", "[[»[1]]]\n", "TOML として読めません (unexpected character)"),
+    ("syntax: an array header without a name", ROW + "[[»=", "TOML として読めません (unexpected character)"),
+    ("syntax: a key of a non-ASCII letter", "»é = 1\n" + ROW,
+     "TOML として読めません (Error while parsing root table: expected keys, tables, whitespace or comments, saw 'é')"),
     ("the first fault in the file is reported", ROW.replace("[0, 0, 355, 355]", "»[0, 0, 0, 355]") +
      "zzz = 1\n" + row(output='"2.BMP"', size="[0, 1]"), "crop の右は左より、下は上より大きくなければなりません"),
 ]

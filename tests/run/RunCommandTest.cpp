@@ -227,7 +227,7 @@ TEST_F(RunCommandTest, FromAButtonEveryErrorBecomesTheErrorBoxText)
     };
     const std::vector<Case> cases = {
         {"tool's error", [&] { throw FileOpenError(data_); }, FileOpenError(data_).what()},
-        {"out of memory", [] { throw std::bad_alloc(); }, MemoryStreamFullError().what()},
+        {"out of memory", [] { throw std::bad_alloc(); }, OutOfMemoryError().what()},
         {"other exception", [] { throw std::runtime_error("unexpected"); }, "unexpected"},
     };
     for (const Case& c : cases) {
