@@ -125,7 +125,7 @@ int RunBuildWithoutWindow(const Invocation& invocation)
 
     TerminalDialogs dialogs(invocation, assumeYes, launch);
     RunState state;
-    RunBuildCommand(RunRequest{paths[0], paths[1], convert, CropFileFolder()}, state, dialogs);
+    RunBuildCommand(RunRequest{paths[0], paths[1], convert, &CropFileFolder}, state, dialogs);
     return dialogs.Status();
 }
 

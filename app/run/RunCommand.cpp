@@ -62,7 +62,7 @@ RunOutcome RunBuildCommand(const RunRequest& request, RunState& state, RunDialog
     job.indexPath = indexPath;
     job.dataPath = state.DataPath;
     job.outputDir = state.OutputDir;
-    job.textureFolder = request.textureFolder;
+    job.textureFolder = request.textureFolder();
     if (request.convert(job) != kBuildDone) {
         dialogs.ShowMessage(RunMessage::NotPackArchive);
         return RunOutcome::Stopped;

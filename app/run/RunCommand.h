@@ -61,13 +61,20 @@ enum class RunOutcome {
 // The conversion, BuildCharacterFiles in the tool; tests pass fakes.
 using Converter = std::function<int(const CharacterJob&)>;
 
+// Chooses the folder for the temporary texture files (CropFileFolder); tests
+// pass their own.
+using TextureFolderChoice = std::function<std::filesystem::path()>;
+
 // One press of the run button: the two edit boxes' texts (UTF-8), the
-// conversion and the folder it writes the temporary texture files into.
+// conversion and the choice of the folder it writes the temporary texture
+// files into. The choice tries a file in the program's folder, so it is made
+// only once the run is confirmed: a press that ends in a message or a cancel
+// writes nothing anywhere.
 struct RunRequest {
     std::string indexText;
     std::string hostText;
     Converter convert;
-    std::filesystem::path textureFolder;
+    TextureFolderChoice textureFolder;
 };
 
 // The run button's work. The message boxes are modal, so hostText is still

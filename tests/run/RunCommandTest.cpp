@@ -58,9 +58,18 @@ protected:
                 throw *thrown_;
             return result_;
         };
-        return RunBuildCommand(RunRequest{indexText, hostText, convert, textureFolder_}, state_, dialogs_);
+        return RunBuildCommand(RunRequest{indexText, hostText, convert, ChooseTextureFolder()}, state_, dialogs_);
     }
     RunOutcome Run() { return Run(Text(index_), Text(host_)); }
+
+    // The texture folder's choice, noting the messages shown before each call.
+    TextureFolderChoice ChooseTextureFolder()
+    {
+        return [this] {
+            shownBeforeChoice_.push_back(dialogs_.shown);
+            return textureFolder_;
+        };
+    }
 
     testing::TempFolder folder_;
     std::filesystem::path index_ = folder_ / "game" / "TH2Data.000";
@@ -75,6 +84,7 @@ protected:
     int result_ = kBuildDone;
     std::optional<Error> thrown_;
     std::function<void(const CharacterJob&)> onConvert_;
+    std::vector<std::vector<RunMessage>> shownBeforeChoice_;
 };
 
 TEST_F(RunCommandTest, AFailedCheckShowsItsMessageAndLeavesNothingBehind)
@@ -183,6 +193,30 @@ TEST_F(RunCommandTest, TheConversionGetsTheDerivedPaths)
     EXPECT_EQ(job.textureFolder, textureFolder_);
 }
 
+// Choosing the texture folder tries a file beside the program: a press that
+// ends in a failed check or a cancel must not touch that folder.
+TEST_F(RunCommandTest, TheTextureFolderIsChosenOnlyOnceTheRunIsConfirmed)
+{
+    struct Case {
+        const char* what;
+        std::string index;
+        bool confirm;
+        std::vector<std::vector<RunMessage>> expected;
+    };
+    const Case cases[] = {
+        {"a failed check", "", true, {}},
+        {"cancelled at the confirmation", Text(index_), false, {}},
+        {"confirmed", Text(index_), true, {{RunMessage::Confirm}}},
+    };
+    for (const Case& c : cases) {
+        dialogs_.shown.clear();
+        shownBeforeChoice_.clear();
+        dialogs_.answers[RunMessage::Confirm] = c.confirm;
+        Run(c.index, Text(host_));
+        EXPECT_EQ(shownBeforeChoice_, c.expected) << c.what;
+    }
+}
+
 TEST_F(RunCommandTest, SuccessOffersTheHostAndClosesEitherWay)
 {
     for (const bool start : {true, false}) {
@@ -236,15 +270,16 @@ TEST_F(RunCommandTest, FromAButtonEveryErrorBecomesTheErrorBoxText)
             c.raise();
             return kBuildDone;
         };
-        const ButtonRun run =
-            RunBuildCommandFromButton(RunRequest{Text(index_), Text(host_), convert, textureFolder_}, state_, dialogs_);
+        const ButtonRun run = RunBuildCommandFromButton(
+            RunRequest{Text(index_), Text(host_), convert, ChooseTextureFolder()}, state_, dialogs_);
         EXPECT_EQ(run.outcome, RunOutcome::Stopped);
         ASSERT_TRUE(run.failure.has_value());
         EXPECT_EQ(*run.failure, c.expected);
     }
-    const ButtonRun done = RunBuildCommandFromButton(
-        RunRequest{Text(index_), Text(host_), [](const CharacterJob&) { return int{kBuildDone}; }, textureFolder_},
-        state_, dialogs_);
+    const ButtonRun done = RunBuildCommandFromButton(RunRequest{Text(index_), Text(host_),
+                                                                [](const CharacterJob&) { return int{kBuildDone}; },
+                                                                ChooseTextureFolder()},
+                                                     state_, dialogs_);
     EXPECT_EQ(done.outcome, RunOutcome::Closed);
     EXPECT_FALSE(done.failure.has_value());
 }
