@@ -71,6 +71,10 @@ const CharacterTable& BuiltInCharacterTable();
 // pomvella::Error with a message that names the file, line and column.
 CharacterTable LoadCharacterTable(const std::filesystem::path& file);
 
+// The same for a table file's text already in memory (the editor reads back
+// what it is about to save); file is only named in messages.
+CharacterTable ParseCharacterTable(std::string_view text, const std::filesystem::path& file);
+
 // The table as a file LoadCharacterTable reads back as the same table.
 std::string FormatCharacterTable(const CharacterTable& table);
 

@@ -402,8 +402,9 @@ toml::table ParseToml(std::string_view text, const std::filesystem::path& file, 
     return std::move(*parsed).table();
 }
 
-// A table file's text read and checked; file is only named in messages.
-CharacterTable ReadCharacterTable(std::string_view text, const std::filesystem::path& file)
+}  // namespace
+
+CharacterTable ParseCharacterTable(std::string_view text, const std::filesystem::path& file)
 {
     TableChecker check(file);
     const toml::table root = ParseToml(text, file, check);
@@ -419,8 +420,6 @@ CharacterTable ReadCharacterTable(std::string_view text, const std::filesystem::
     return table;
 }
 
-}  // namespace
-
 CharacterTable LoadCharacterTable(const std::filesystem::path& file)
 {
     // The size is looked at before anything is read: a table is small.
@@ -429,7 +428,7 @@ CharacterTable LoadCharacterTable(const std::filesystem::path& file)
     if (size > table_limits::kMaxFileSize)
         throw TableFileTooLargeError(file);
     const Bytes bytes = input.Read(static_cast<std::size_t>(size));
-    return ReadCharacterTable(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), file);
+    return ParseCharacterTable(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), file);
 }
 
 }  // namespace pomvella
