@@ -69,6 +69,8 @@ Error TableNadSizeError(const TablePlace& place, int width, int height);
 Error TableEntryNameError(const TablePlace& place, std::string_view name);  // over 23 bytes
 Error TableNoRowsError(const TablePlace& place);
 Error TableFileTooLargeError(const std::filesystem::path& file);
+Error TableUtf16Error(const std::filesystem::path& file);  // a UTF-16 byte-order mark
+Error TableNotUtf8Error(const TablePlace& place);          // a byte that is not UTF-8 (Shift-JIS, ...)
 
 // The text of the default error box: the message with "." appended when its
 // last byte sorts above "." (so a message already ending in "." or a digit

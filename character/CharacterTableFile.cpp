@@ -17,6 +17,7 @@
 #include "base/Error.h"
 #include "base/InputFile.h"
 #include "character/CharacterTable.h"
+#include "character/TableEncoding.h"
 
 namespace pomvella {
 namespace {
@@ -278,6 +279,7 @@ std::optional<TableRow> ReadRow(TableChecker& check, const toml::table& table, O
 
 CharacterTable ParseCharacterTable(std::string_view text, const std::filesystem::path& file)
 {
+    CheckTableEncoding(text, file);
     TableChecker check(file);
     toml::parse_result parsed = toml::parse(text);
     if (!parsed) {
