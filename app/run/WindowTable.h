@@ -24,7 +24,11 @@ WindowTable LoadWindowTable(const std::filesystem::path& file);
 // "TITLE — NAME": the window's title, which says which character a run makes.
 std::string TitleWithTable(std::string_view title, const WindowTable& table);
 
-// The conversion over the table's pictures.
+// The conversion over the table's pictures; it names the rows whose entry
+// the archive lacks.
 Converter ConverterFor(CharacterTable table);
+
+// The conversion over the built-in table, as without a table file.
+Converter BuiltInConverter();
 
 }  // namespace pomvella

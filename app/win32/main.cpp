@@ -50,8 +50,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
         std::optional<pomvella::WindowTable> table;
         if (arguments.tableFile)
             table = pomvella::LoadWindowTable(*arguments.tableFile);
-        pomvella::win32::TForm1 Form1(instance, table ? pomvella::ConverterFor(table->table)
-                                                      : pomvella::Converter(&pomvella::BuildCharacterFiles));
+        pomvella::win32::TForm1 Form1(instance,
+                                      table ? pomvella::ConverterFor(table->table) : pomvella::BuiltInConverter());
         if (table) {
             Form1.TableFile = table->file;
             SetWindowTextW(Form1.Handle(), pomvella::platform::WideFromUtf8(

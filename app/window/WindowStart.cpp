@@ -4,14 +4,13 @@
 #include "app/run/WindowTable.h"
 #include "app/window/QtPathText.h"
 #include "base/Error.h"
-#include "character/BuildCharacterFiles.h"
 
 namespace pomvella {
 
 std::optional<WindowStart> StartFromArguments(const QStringList& arguments, FormDialogs& dialogs)
 {
     if (arguments.size() < 2)
-        return WindowStart{&BuildCharacterFiles, QString::fromUtf8(kApplicationTitle)};
+        return WindowStart{BuiltInConverter(), QString::fromUtf8(kApplicationTitle)};
     try {
         const WindowTable table = LoadWindowTable(PathFromQString(arguments.at(1)));
         return WindowStart{ConverterFor(table.table), QString::fromUtf8(TitleWithTable(kApplicationTitle, table))};

@@ -180,7 +180,10 @@ TEST(CharacterTableTest, ATableOfAnotherCharacterBuildsItsOwnPictures)
     testing::WriteFile(job.indexPath, index.Data());
     testing::WriteFile(job.dataPath, data);
 
-    ASSERT_EQ(BuildCharacterFiles(job), kBuildDone);
+    std::vector<TableRow> rowsWithoutEntry{job.table.rows[0]};  // replaced, not added to
+    ASSERT_EQ(BuildCharacterFiles(job, rowsWithoutEntry), kBuildDone);
+    // "k01.BM2" differs in case: only K02's row has no record.
+    EXPECT_EQ(rowsWithoutEntry, std::vector<TableRow>{job.table.rows[1]});
 
     EXPECT_EQ(FilesIn(job.outputDir).size(), 2u);
     // The crop [1, 1, 7, 5] as it is; the hole filled from its seed, the

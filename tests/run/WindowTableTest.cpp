@@ -7,6 +7,7 @@
 
 #include "app/run/WindowTable.h"
 #include "base/Error.h"
+#include "character/BuildCharacterFiles.h"
 #include "character/CharacterJob.h"
 #include "tests/archive/PackFixtures.h"
 #include "tests/support/ErrorText.h"
@@ -76,6 +77,40 @@ TEST(WindowTableTest, TheConversionMakesTheTablesPictures)
     job.textureFolder = folder.Path();
     const Converter convert = ConverterFor(LoadWindowTable(folder / "t.toml").table);
     EXPECT_EQ(testing::ErrorText([&] { convert(job); }), "ｽﾄﾘｰﾑからの読み込みｴﾗｰ");
+}
+
+TEST(WindowTableTest, TheConversionNamesTheRowsWithoutTheirEntry)
+{
+    // No record carries a row's entry: nothing is read, nothing made, and the
+    // conversion says so; the built-in conversion never names rows.
+    TempFolder folder;
+    WriteText(folder / "t.toml", std::string(kRow) + R"([[picture]]
+output = "y.bmp"
+entry = "Y.BM2"
+crop = [0, 0, 4, 4]
+size = [2, 2]
+seeds = []
+)");
+    testing::IndexBuilder index("PACK", 2);
+    index.Record("x.BM2", 0, 10);
+    index.Record("C00210020.BM2 ", 0, 10);
+    testing::WriteFile(folder / "TH2Data.000", index.Data());
+    WriteText(folder / "TH2Data.001", std::string(10, '\0'));
+    CharacterJob job;
+    job.indexPath = folder / "TH2Data.000";
+    job.dataPath = folder / "TH2Data.001";
+    job.outputDir = folder / "B";
+    job.textureFolder = folder.Path();
+    const CharacterTable table = LoadWindowTable(folder / "t.toml").table;
+    const Conversion conversion = ConverterFor(table)(job);
+    EXPECT_EQ(conversion.result, kBuildDone);
+    EXPECT_EQ(conversion.rowsWithoutEntry, table.rows);
+    EXPECT_TRUE(conversion.noRowMade);
+    const Conversion builtIn = BuiltInConverter()(job);
+    EXPECT_EQ(builtIn.result, kBuildDone);
+    EXPECT_TRUE(builtIn.rowsWithoutEntry.empty());
+    EXPECT_FALSE(builtIn.noRowMade);
+    EXPECT_FALSE(fs::exists(folder / "B"));
 }
 
 }  // namespace
