@@ -28,7 +28,7 @@ RunMessageText MessageTextOf(RunMessage message)
     case RunMessage::Success:
         return {"成功した模様です。Ruvelleを起動します　　", RunButtons::OkCancel, RunIcon::Information};
     case RunMessage::NoEntry:
-        return {"キャラクタ表の画像はひとつも作成できませんでした　　", RunButtons::Ok, RunIcon::Warning};
+        return {"キャラクタ表の画像は一つも作成できませんでした　　", RunButtons::Ok, RunIcon::Warning};
     }
     return {"", RunButtons::Ok, RunIcon::Warning};
 }

@@ -83,7 +83,8 @@ struct Conversion {
     bool noRowMade = false;  // every row of the table file is one of them
 };
 
-// The conversion, BuildCharacterFiles in the tool; tests pass fakes.
+// The conversion: BuildCharacterFiles through BuiltInConverter or ConverterFor
+// (app/run/WindowTable.h) in the tool; tests pass fakes.
 using Converter = std::function<Conversion(const CharacterJob&)>;
 
 // One press of the run button: the two edit boxes' texts (UTF-8), the

@@ -25,7 +25,7 @@ MESSAGE = {
     6: "成功した模様です。Ruvelleを起動します　　",
 }
 CONFIRM = "実行しますか？\r\n\r\n（実行前にRuvelleが実行中なら終了してください）　　"
-NO_ENTRY = "キャラクタ表の画像はひとつも作成できませんでした　　"
+NO_ENTRY = "キャラクタ表の画像は一つも作成できませんでした　　"
 
 
 def written_to(cli, folder):

@@ -242,7 +242,7 @@ TEST_F(RunCommandTest, RowsWithoutTheirEntryAreNamedAndNoRowMadeIsNoSuccess)
     }
     EXPECT_EQ(MessageBoxText(RunMessage::Success, {faceNote, poseNote}),
               faceNote + "\r\n" + poseNote + "\r\n\r\n" + "成功した模様です。Ruvelleを起動します　　");
-    EXPECT_EQ(MessageBoxText(RunMessage::NoEntry, {}), "キャラクタ表の画像はひとつも作成できませんでした　　");
+    EXPECT_EQ(MessageBoxText(RunMessage::NoEntry, {}), "キャラクタ表の画像は一つも作成できませんでした　　");
 }
 
 TEST_F(RunCommandTest, AConversionErrorEndsTheRunAndKeepsWhatWasWritten)
