@@ -263,7 +263,10 @@ TEST(CharacterTableTest, OnlyUtf8TextIsATable)
         {"overlong four bytes", "\xF0\x8F\xBF\xBF", 3},
         {"past U+10FFFF", "\xF4\x90\x80\x80", 3},
         {"a lead byte F5", "\xF5\x80\x80\x80", 3},
-        {"a sequence cut by the next character", "\xE3\x81a", 3},
+        {"a sequence cut by the next character",
+         "\xE3\x81"
+         "a",
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
