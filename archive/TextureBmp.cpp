@@ -59,11 +59,15 @@ void ReorderPalette(MutableByteSpan palette)
 
 std::filesystem::path TextureFilePath(const std::filesystem::path& textureFolder, const std::string& entryName)
 {
-    std::filesystem::path path = textureFolder / PathFromUtf8(entryName + ".bmp");
+    CheckTextureFileName(textureFolder, entryName);
+    return textureFolder / PathFromUtf8(entryName + ".bmp");
+}
+
+void CheckTextureFileName(const std::filesystem::path& textureFolder, const std::string& entryName)
+{
     // An entry name is a file name inside the texture folder, never a way out of it.
     if (entryName.find_first_of("/\\:") != std::string::npos)
-        throw FileCreateError(path);
-    return path;
+        throw FileCreateError(textureFolder / PathFromUtf8(entryName + ".bmp"));
 }
 
 Bytes ReadTextureBmp(InputFile& dataStream, const PackEntry& entry)

@@ -66,4 +66,8 @@ private:
 // leave the folder and raises "ﾌｧｲﾙ %s を作成できません".
 std::filesystem::path TextureFilePath(const std::filesystem::path& textureFolder, const std::string& entryName);
 
+// The same check alone, for a run that refuses such an entry before it
+// writes anything.
+void CheckTextureFileName(const std::filesystem::path& textureFolder, const std::string& entryName);
+
 }  // namespace pomvella

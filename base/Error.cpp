@@ -21,6 +21,34 @@ Error MemoryStreamFullError() { return Error("ﾒﾓﾘｽﾄﾘｰﾑの拡大�
 
 Error InvalidBitmapError() { return Error("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です"); }
 
+Error PictureReadError(const std::filesystem::path& path)
+{
+    return Error("画像ﾌｧｲﾙ " + PathText(path) + " を読み込めません");
+}
+
+Error PictureFormatError(const std::filesystem::path& path, std::string_view kind)
+{
+    return Error("画像ﾌｧｲﾙ " + PathText(path) + " の形式 (" + std::string(kind) +
+                 ") は読めません (読めるのは PNG, JPEG, BMP です)");
+}
+
+Error NotAPictureError(const std::filesystem::path& path)
+{
+    return Error("ﾌｧｲﾙ " + PathText(path) + " は画像ではありません (PNG, JPEG, BMP のどれでもありません)");
+}
+
+Error PictureTooLargeError(const std::filesystem::path& path, std::uint64_t width, std::uint64_t height,
+                           std::uint64_t maxPixels)
+{
+    return Error("画像ﾌｧｲﾙ " + PathText(path) + " の大きさ " + std::to_string(width) + " × " + std::to_string(height) +
+                 " は画素数 " + std::to_string(maxPixels) + " を超えています");
+}
+
+Error PictureBrokenError(const std::filesystem::path& path)
+{
+    return Error("画像ﾌｧｲﾙ " + PathText(path) + " は途中で切れているか壊れています");
+}
+
 Error AssertionFailure(std::string_view sourceFile, int line)
 {
     return Error("Assertion failure (" + std::string(sourceFile) + ", " + std::to_string(line) + " 行)");
@@ -28,9 +56,12 @@ Error AssertionFailure(std::string_view sourceFile, int line)
 
 namespace {
 
-// "キャラクタ表 FILE の LINE 行 COLUMN 桁目: " before every fault of a table.
+// "キャラクタ表 FILE の LINE 行 COLUMN 桁目: " before every fault of a table
+// read from a file; a table held in memory (line 0) gets the rule's text alone.
 Error AtTablePlace(const TablePlace& place, const std::string& text)
 {
+    if (place.line == 0)
+        return Error(text);
     return Error("キャラクタ表 " + PathText(place.file) + " の " + std::to_string(place.line) + " 行 " +
                  std::to_string(place.column) + " 桁目: " + text);
 }

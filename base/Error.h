@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -43,11 +44,22 @@ Error ReadError();                                         // "ｽﾄﾘｰﾑ�
 Error WriteError();                                        // "ｽﾄﾘｰﾑへの書き込みｴﾗｰ"
 Error MemoryStreamFullError();  // "ﾒﾓﾘｽﾄﾘｰﾑの拡大中にﾒﾓﾘが足りなくなりました"
 Error InvalidBitmapError();     // "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です"
+// A picture file (PNG, JPEG, BMP) that cannot be used; each names the file.
+// One that cannot be opened at all is FileOpenError's.
+Error PictureReadError(const std::filesystem::path& path);  // it opened but reading it failed
+// A picture format the tool does not read (GIF, a 16-bit BMP, a CMYK JPEG...); kind names it.
+Error PictureFormatError(const std::filesystem::path& path, std::string_view kind);
+Error NotAPictureError(const std::filesystem::path& path);  // no PNG, JPEG or BMP signature
+Error PictureTooLargeError(const std::filesystem::path& path, std::uint64_t width, std::uint64_t height,
+                           std::uint64_t maxPixels);
+Error PictureBrokenError(const std::filesystem::path& path);  // cut short or corrupt
 // "Assertion failure (FILE, LINE 行)"
 Error AssertionFailure(std::string_view sourceFile, int line);
 
 // A character table file that breaks a rule. Every message names the file
-// and, where the fault has one, its line and column (from 1).
+// and, where the fault has one, its line and column (from 1). A place of
+// line 0 is a table held in memory, not read from a file: the message is the
+// rule's text alone.
 struct TablePlace {
     std::filesystem::path file;
     int line = 0;

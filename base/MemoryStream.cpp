@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include "base/AtomicFile.h"
-
 namespace pomvella {
 
 MutableByteSpan MemoryStream::Reserve(std::size_t count)
@@ -49,7 +47,5 @@ void MemoryStream::CopyFrom(InputFile& file, std::size_t count)
     file.Read(Reserve(count));
     position_ += count;
 }
-
-void MemoryStream::SaveToFile(const std::filesystem::path& path) const { ReplaceFileAtomically(path, bytes_); }
 
 }  // namespace pomvella

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 
 #include "base/Bytes.h"
 #include "base/InputFile.h"
@@ -28,9 +27,6 @@ public:
 
     ByteSpan Data() const { return bytes_; }
     Bytes TakeData() { return std::move(bytes_); }
-
-    // Saves the whole content, replacing the file atomically.
-    void SaveToFile(const std::filesystem::path& path) const;
 
 private:
     MutableByteSpan Reserve(std::size_t count);

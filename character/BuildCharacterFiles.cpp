@@ -31,7 +31,7 @@ using EntryRows = std::vector<const TableRow*>;
 // read errors and the picture's load errors. Reads the headers only.
 void CheckWantedEntry(const CharacterJob& job, InputFile& dataStream, const PackEntry& record)
 {
-    TextureFilePath(job.textureFolder, record.name);
+    CheckTextureFileName(job.textureFolder, record.name);
     TextureBmpSource texture(dataStream, record);
     InspectBmp(texture);
 }
@@ -67,7 +67,7 @@ void MakeRow(const CharacterJob& job, const PackEntry& record, const Picture& te
 void ProcessWantedEntry(const CharacterJob& job, InputFile& dataStream, const PackEntry& record, const EntryRows& rows,
                         const FileSet& skip, FileSet& written)
 {
-    TextureFilePath(job.textureFolder, record.name);
+    CheckTextureFileName(job.textureFolder, record.name);
     TextureBmpSource source(dataStream, record);
     const Picture texture = DecodeBmp(source);
     for (const TableRow* row : rows)

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <functional>
 #include <map>
 #include <optional>
@@ -18,6 +17,7 @@
 #include "base/InputFile.h"
 #include "character/CharacterTable.h"
 #include "character/TableEncoding.h"
+#include "character/TableRules.h"
 
 namespace pomvella {
 namespace {
@@ -27,45 +27,6 @@ using namespace std::string_view_literals;
 constexpr std::array kTopKeys{"name"sv, "picture"sv};
 constexpr std::array kRowKeys{"output"sv, "entry"sv, "crop"sv, "size"sv, "seeds"sv, "fill"sv};
 constexpr std::array kRequiredRowKeys{"output"sv, "entry"sv, "crop"sv, "size"sv, "seeds"sv};
-constexpr int kNadWidth = 200;  // the character file's header describes this size
-constexpr int kNadHeight = 186;
-
-// Windows gives these names (with any extension) to devices, in any letter case.
-constexpr std::array kReservedNames{"CON"sv,  "PRN"sv,  "AUX"sv,  "NUL"sv,    "COM1"sv,   "COM2"sv, "COM3"sv,
-                                    "COM4"sv, "COM5"sv, "COM6"sv, "COM7"sv,   "COM8"sv,   "COM9"sv, "LPT1"sv,
-                                    "LPT2"sv, "LPT3"sv, "LPT4"sv, "LPT5"sv,   "LPT6"sv,   "LPT7"sv, "LPT8"sv,
-                                    "LPT9"sv, "COM0"sv, "LPT0"sv, "CONIN$"sv, "CONOUT$"sv};
-
-std::string UpperAscii(std::string_view text)
-{
-    std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return upper;
-}
-
-// A name that stands for one file in the character folder on every system:
-// no folder part, no "." or "..", none of the characters Windows refuses,
-// no trailing dot or space (which Windows drops).
-bool IsPlainFileName(std::string_view name)
-{
-    if (name.empty() || name == "." || name == ".." || name.back() == '.' || name.back() == ' ')
-        return false;
-    return std::none_of(name.begin(), name.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F || "<>:\"/\\|?*"sv.find(c) != std::string_view::npos;
-    });
-}
-
-bool IsReservedName(std::string_view name)
-{
-    std::string_view stem = name.substr(0, name.find('.'));
-    while (!stem.empty() && stem.back() == ' ')
-        stem.remove_suffix(1);
-    const std::string upper = UpperAscii(stem);
-    return std::find(kReservedNames.begin(), kReservedNames.end(), upper) != kReservedNames.end();
-}
-
 // Checks a table and keeps the fault that stands first in the file, so that
 // a table with several faults is reported from the top, whatever order the
 // parser keeps its keys in.
@@ -130,8 +91,8 @@ public:
         if (!edges)
             return std::nullopt;
         const Rect rect{(*edges)[0], (*edges)[1], (*edges)[2], (*edges)[3]};
-        if (rect.right <= rect.left || rect.bottom <= rect.top) {
-            Fault(At(node), TableEmptyRectError(At(node), key));
+        if (auto fault = RectangleFault(key, rect, At(node))) {
+            Fault(At(node), std::move(*fault));
             return std::nullopt;
         }
         return rect;
@@ -183,14 +144,11 @@ std::optional<TableRow> ReadRow(TableChecker& check, const toml::table& table, O
     const toml::node& outputNode = *table.get("output");
     if (const auto output = check.String(outputNode, "output")) {
         row.output = *output;
-        if (!IsPlainFileName(row.output)) {
-            check.Fault(check.At(outputNode), TableOutputNameError(check.At(outputNode), row.output));
-            valid = false;
-        } else if (IsReservedName(row.output)) {
-            check.Fault(check.At(outputNode), TableReservedNameError(check.At(outputNode), row.output));
+        if (auto fault = OutputNameFault(row.output, check.At(outputNode))) {
+            check.Fault(check.At(outputNode), std::move(*fault));
             valid = false;
         } else {
-            const auto [seen, isNew] = outputsSeen.emplace(UpperAscii(row.output), check.At(outputNode).line);
+            const auto [seen, isNew] = outputsSeen.emplace(FoldedOutput(row.output), check.At(outputNode).line);
             if (!isNew) {
                 check.Fault(check.At(outputNode),
                             TableDuplicateOutputError(check.At(outputNode), row.output, seen->second));
@@ -204,8 +162,8 @@ std::optional<TableRow> ReadRow(TableChecker& check, const toml::table& table, O
     const toml::node& entryNode = *table.get("entry");
     if (const auto entry = check.String(entryNode, "entry")) {
         row.entry = *entry;
-        if (row.entry.size() > table_limits::kMaxEntryName) {
-            check.Fault(check.At(entryNode), TableEntryNameError(check.At(entryNode), row.entry));
+        if (auto fault = EntryNameFault(row.entry, check.At(entryNode))) {
+            check.Fault(check.At(entryNode), std::move(*fault));
             valid = false;
         }
     } else {
@@ -215,9 +173,8 @@ std::optional<TableRow> ReadRow(TableChecker& check, const toml::table& table, O
     const toml::node& cropNode = *table.get("crop");
     if (const auto crop = check.Rectangle(cropNode, "crop")) {
         row.crop = *crop;
-        if (static_cast<long long>(crop->Width()) * crop->Height() > table_limits::kMaxCropPixels) {
-            check.Fault(check.At(cropNode), TableCropTooLargeError(check.At(cropNode), crop->Width(), crop->Height(),
-                                                                   table_limits::kMaxCropPixels));
+        if (auto fault = CropSizeFault(row.crop, check.At(cropNode))) {
+            check.Fault(check.At(cropNode), std::move(*fault));
             valid = false;
         }
     } else {
@@ -229,9 +186,12 @@ std::optional<TableRow> ReadRow(TableChecker& check, const toml::table& table, O
     if (size) {
         row.width = (*size)[0];
         row.height = (*size)[1];
-        if (valid && row.IsNadPicture() && (row.width != kNadWidth || row.height != kNadHeight)) {
-            check.Fault(check.At(sizeNode), TableNadSizeError(check.At(sizeNode), kNadWidth, kNadHeight));
-            valid = false;
+        // The sides passed their range above; what is left is the character file's size.
+        if (valid) {
+            if (auto fault = SizeFault(row, check.At(sizeNode))) {
+                check.Fault(check.At(sizeNode), std::move(*fault));
+                valid = false;
+            }
         }
     } else {
         valid = false;
@@ -250,10 +210,8 @@ std::optional<TableRow> ReadRow(TableChecker& check, const toml::table& table, O
             const std::int64_t y = (*pair)[1].as_integer()->get();
             if (!size)
                 continue;
-            if (x < 0 || y < 0 || x >= row.width || y >= row.height) {
-                check.Fault(check.At(seedNode),
-                            TableSeedOutsideError(check.At(seedNode), static_cast<long long>(x),
-                                                  static_cast<long long>(y), row.width, row.height));
+            if (auto fault = SeedFault(x, y, row.width, row.height, check.At(seedNode))) {
+                check.Fault(check.At(seedNode), std::move(*fault));
                 valid = false;
                 continue;
             }

@@ -1,5 +1,7 @@
 #include "character/NadFile.h"
 
+#include <utility>
+
 #include "base/AtomicFile.h"
 #include "base/BmpLayout.h"
 #include "base/MemoryStream.h"
@@ -16,10 +18,11 @@ constexpr std::size_t kEmbeddedBmpOffset = kNadHeaderSize - bmp::kFileHeaderSize
 
 }  // namespace
 
+Picture ReduceNadPicture(const Picture& picture) { return std::move(*ReduceColors(picture, 256)); }
+
 Bytes EncodeNadFile(const Picture& picture, const NadHeaderBytes& header, const NadTrailerBytes& trailer)
 {
-    const std::unique_ptr<Picture> reduced = ReduceColors(picture, 256);
-    const Bytes bmp = EncodeBmp8(*reduced);
+    const Bytes bmp = EncodeBmp8(ReduceNadPicture(picture));
 
     MemoryStream stream;
     stream.Write(header);

@@ -8,6 +8,10 @@
 
 namespace pomvella {
 
+// The picture as "000.NAD" holds it: the 24-bit picture reduced to 256
+// colours (an Indexed8 picture with its palette).
+Picture ReduceNadPicture(const Picture& picture);
+
 // The bytes of "000.NAD" for a 24-bit picture: the header template, the
 // picture reduced to 256 colours as an 8-bit BMP without its 14-byte file
 // header, and the trailer. The header is written as it is whatever the

@@ -4,11 +4,6 @@
 #include "imaging/ShellThumbnail.h"
 
 namespace pomvella {
-namespace {
-
-constexpr std::uint32_t kThumbnailFlags = kThumbnailNoBorder | kThumbnailQuality;  // 768
-
-}  // namespace
 
 Picture CropPicture(const Picture& texture, const TableRow& row)
 {
@@ -25,7 +20,7 @@ Picture FinishedPicture(const Picture& crop, const TableRow& row)
     // goes on through the fills and is saved all the same.
     Picture scaled(PixelFormat::Bgr24, row.width, row.height);
     FillRect(scaled, Rect{0, 0, row.width, row.height}, kWhite);
-    GetShellThumbnail(crop, scaled, kThumbnailFlags);
+    GetShellThumbnail(crop, scaled);
 
     for (const Point& seed : row.seeds)
         FloodFill(scaled, seed.x, seed.y, kLime);

@@ -108,9 +108,4 @@ void SaveBmp24(const Picture& picture, const std::filesystem::path& path)
     ReplaceFileAtomically(path, EncodeBmp24(picture));
 }
 
-void SaveBmp8(const Picture& picture, const std::filesystem::path& path)
-{
-    ReplaceFileAtomically(path, EncodeBmp8(picture));
-}
-
 }  // namespace pomvella

@@ -17,8 +17,7 @@ Bytes EncodeBmp24(const Picture& picture);
 // past the palette), then the rows bottom-up padded with zeros to 4 bytes.
 Bytes EncodeBmp8(const Picture& picture);
 
-// Both replace the file atomically.
+// Replaces the file atomically.
 void SaveBmp24(const Picture& picture, const std::filesystem::path& path);
-void SaveBmp8(const Picture& picture, const std::filesystem::path& path);
 
 }  // namespace pomvella

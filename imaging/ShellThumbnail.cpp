@@ -6,7 +6,7 @@
 
 namespace pomvella {
 
-bool GetShellThumbnail(const Picture& source, Picture& picture, std::uint32_t /*flags*/)
+bool GetShellThumbnail(const Picture& source, Picture& picture)
 {
     try {
         Picture scaled = ScaleAreaAverage(source, picture.Width(), picture.Height());

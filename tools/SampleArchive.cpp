@@ -163,6 +163,9 @@ std::string OtherName(SampleRandom& random)
     return name + kExtensions[random.Between(0, 6)];
 }
 
+// name with the extension of a texture entry.
+std::string TextureName(const std::string& name) { return name.substr(0, name.rfind('.')) + ".BM2"; }
+
 bool IsWantedName(std::string_view name, const std::vector<std::string>& wanted)
 {
     return std::find(kWantedNames.begin(), kWantedNames.end(), name) != kWantedNames.end() ||
@@ -313,13 +316,26 @@ SampleArchive MakeSampleArchive(const SampleArchiveOptions& options)
         if (isSpecial[i]) {
             planned = std::move(special[nextSpecial++]);
         } else {
+            auto taken = [&options](const std::string& drawn) {
+                return IsWantedName(drawn, options.wanted) ||
+                       (options.smallTextures && IsWantedName(TextureName(drawn), options.wanted));
+            };
             std::string name = OtherName(random);
-            while (IsWantedName(name, options.wanted))
+            while (taken(name))
                 name = OtherName(random);
-            planned.nameField = NameField(name);
-            planned.bytes.resize(static_cast<std::size_t>(random.Between(16, 400)));
-            for (std::uint8_t& byte : planned.bytes)
-                byte = random.Byte();
+            if (options.smallTextures) {
+                // The drawn extension gives way; the digits before it keep the names apart.
+                name = TextureName(name);
+                planned.nameField = NameField(name);
+                const int side = random.Between(16, 32);
+                const std::uint32_t pictureSeed = random.Next();
+                planned.bytes = MakeTextureEntry(MakeCharacterPicture(pictureSeed, side, side), random.Next());
+            } else {
+                planned.nameField = NameField(name);
+                planned.bytes.resize(static_cast<std::size_t>(random.Between(16, 400)));
+                for (std::uint8_t& byte : planned.bytes)
+                    byte = random.Byte();
+            }
         }
         const std::uint64_t offset = options.padding + archive.data.size();
         if (offset + planned.bytes.size() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))

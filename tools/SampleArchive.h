@@ -57,6 +57,10 @@ struct SampleArchiveOptions {
     // holds every crop rectangle (412 to 640 wide in steps of 4, 384 to 512 high).
     std::optional<int> textureWidth;
     std::optional<int> textureHeight;
+    // Each record that is neither wanted nor a decoy a small texture (16 to
+    // 32 pixels a side, a ".BM2" name) instead of random bytes: an archive
+    // with many thumbnails.
+    bool smallTextures = false;
 };
 
 struct SampleRecord {

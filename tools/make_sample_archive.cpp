@@ -43,6 +43,9 @@ options:
                     from the seed, 412 to 640 and a multiple of 4)
   --height H        height of every texture, 0 to 65535 (default: chosen
                     from the seed, 384 to 512)
+  --small-textures  make each record that is neither wanted nor a decoy a
+                    small texture (16 to 32 pixels a side, a ".BM2" name)
+                    instead of random bytes
   --help            show this text
 )";
 
@@ -96,6 +99,10 @@ int main(int argc, char** argv)
         }
         if (option == "--nul-garbage") {
             options.nulGarbage = true;
+            continue;
+        }
+        if (option == "--small-textures") {
+            options.smallTextures = true;
             continue;
         }
         if (i + 1 == arguments.size())

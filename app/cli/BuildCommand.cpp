@@ -14,7 +14,7 @@
 #include "app/cli/TableArguments.h"
 #include "app/run/HostLauncher.h"
 #include "app/run/RunCommand.h"
-#include "app/run/WindowTable.h"
+#include "app/run/TableConversion.h"
 #include "base/CropFileFolder.h"
 #include "base/Platform.h"
 #include "base/Utf8Path.h"

@@ -1,8 +1,10 @@
 #pragma once
 
 // The window's layout and texts, shared by the Qt window and the Win32
-// window. Positions and sizes are pixels of the client area: the window was
-// laid out at 120 pixels per inch and is not rescaled.
+// window. Positions, sizes and font heights are pixels of the client area at
+// 96 dots per inch. The Win32 window multiplies them by its monitor's dots
+// per inch / 96 (app/win32/DpiScale.h); the Qt window takes them as Qt's
+// device-independent pixels, which Qt scales itself.
 namespace pomvella {
 
 struct ControlPlace {

@@ -84,7 +84,7 @@ struct Conversion {
 };
 
 // The conversion: BuildCharacterFiles through BuiltInConverter or ConverterFor
-// (app/run/WindowTable.h) in the tool; tests pass fakes.
+// (app/run/TableConversion.h) in the tool; tests pass fakes.
 using Converter = std::function<Conversion(const CharacterJob&)>;
 
 // One press of the run button: the two edit boxes' texts (UTF-8), the

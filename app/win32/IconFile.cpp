@@ -1,8 +1,10 @@
 #include "app/win32/IconFile.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "app/form/ProgramIconPicture.h"
+#include "base/BmpLayout.h"
 
 namespace pomvella {
 
@@ -10,9 +12,10 @@ namespace {
 
 constexpr int kColours = 16;
 
+// An icon's rows are stored as a BMP file's are.
 std::size_t RowBytes(int width, int bitsPerPixel)
 {
-    return (static_cast<std::size_t>(width) * bitsPerPixel + 31) / 32 * 4;
+    return static_cast<std::size_t>(bmp::StoredRowBytes(static_cast<std::uint64_t>(width), bitsPerPixel));
 }
 
 // One icon image: a 40-byte info header of twice the height (colour bits and

@@ -2,7 +2,6 @@
 // character table file (a file dropped on the program in Explorer); an
 // elevated restart of a run also hands it the two paths.
 #include <exception>
-#include <optional>
 
 #include <windows.h>
 
@@ -10,12 +9,11 @@
 #include <objbase.h>
 
 #include "app/form/ApplicationTitle.h"
-#include "app/run/WindowTable.h"
+#include "app/form/WindowStart.h"
 #include "app/win32/ElevationOffer.h"
 #include "app/win32/TForm1.h"
 #include "base/Error.h"
 #include "base/Platform.h"
-#include "character/BuildCharacterFiles.h"
 
 namespace {
 
@@ -47,17 +45,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     try {
         const auto arguments = pomvella::win32::ProgramArgumentsFromCommandLine();
         // A table that does not load ends the program in the error box below.
-        std::optional<pomvella::WindowTable> table;
-        if (arguments.tableFile)
-            table = pomvella::LoadWindowTable(*arguments.tableFile);
-        pomvella::win32::TForm1 Form1(instance,
-                                      table ? pomvella::ConverterFor(table->table) : pomvella::BuiltInConverter());
-        if (table) {
-            Form1.TableFile = table->file;
-            SetWindowTextW(Form1.Handle(), pomvella::platform::WideFromUtf8(
-                                               pomvella::TitleWithTable(pomvella::kApplicationTitle, *table))
-                                               .c_str());
-        }
+        const pomvella::WindowStart start = pomvella::StartWindow(arguments.tableFile);
+        pomvella::win32::TForm1 Form1(instance, start.convert);
+        if (start.tableFile)
+            Form1.TableFile = *start.tableFile;
+        SetWindowTextW(Form1.Handle(), pomvella::platform::WideFromUtf8(start.title).c_str());
         Form1.Show(showCommand);
         if (arguments.run)
             Form1.RunWith(arguments.run->indexText, arguments.run->hostText);

@@ -5,8 +5,8 @@
 
 #include "app/window/ApplicationSetup.h"
 #include "app/window/MessageBoxDialogs.h"
+#include "app/window/StartFromArguments.h"
 #include "app/window/TForm1.h"
-#include "app/window/WindowStart.h"
 
 int main(int argc, char** argv)
 {
@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     if (!start)
         return 1;
     pomvella::TForm1 Form1(start->convert);
-    Form1.setWindowTitle(start->title);
+    Form1.setWindowTitle(QString::fromUtf8(start->title));
     Form1.show();
     return QApplication::exec();
 }

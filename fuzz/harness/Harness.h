@@ -49,6 +49,13 @@ void FuzzBuild(ByteSpan input);
 // The same with the game's own entries, for the replay of committed inputs.
 void FuzzBuildAtGameSizes(ByteSpan input);
 
+// DecodePictureFile on the input (PNG, JPEG, BMP or anything else), with a
+// bound of kFuzzPicturePixels: a picture or one of the picture errors naming
+// the file, never another failure. A picture holds exactly width × height
+// pixels within the bound, and composing it keeps every opaque pixel's colour
+// and gives the background wherever alpha is 0.
+void FuzzPictureFile(ByteSpan input);
+
 // A folder of this process's own for harnesses that need files, removed at exit.
 const std::filesystem::path& ScratchFolder();
 

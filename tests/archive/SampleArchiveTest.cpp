@@ -108,6 +108,41 @@ TEST(SampleArchiveTest, HeaderAndLayoutOptionsAreApplied)
     EXPECT_THROW(MakeSampleArchive(options), std::logic_error);
 }
 
+TEST(SampleArchiveTest, SmallTexturesTakeThePlaceOfTheRandomRecords)
+{
+    SampleArchiveOptions options;
+    options.seed = 5;
+    options.recordCount = 200;
+    const SampleArchive plain = MakeSampleArchive(options);
+    options.smallTextures = true;
+    const SampleArchive textures = MakeSampleArchive(options);
+    ASSERT_EQ(textures.records.size(), 200u);
+    const std::vector<PackEntry> entries = EntriesOf(textures);
+    int wanted = 0;
+    for (const PackEntry& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        const Bytes bmp = ConvertTextureEntry(EntryBytes(textures, entry));
+        const bool isWanted = std::find(kWantedNames.begin(), kWantedNames.end(), entry.name) != kWantedNames.end();
+        wanted += isWanted ? 1 : 0;
+        if (isWanted)
+            continue;
+        ASSERT_GE(entry.name.size(), 4u);
+        EXPECT_EQ(entry.name.substr(entry.name.size() - 4), ".BM2");
+        const std::int32_t width = LoadI32(bmp, 18);
+        EXPECT_EQ(LoadI32(bmp, 22), width);
+        EXPECT_GE(width, 16);
+        EXPECT_LE(width, 32);
+        EXPECT_EQ(bmp.size(), 1078u + static_cast<std::size_t>(width * width));
+    }
+    EXPECT_EQ(wanted, 4);
+    // Without the option, the records are random bytes too short for a texture.
+    for (const PackEntry& entry : EntriesOf(plain)) {
+        if (std::find(kWantedNames.begin(), kWantedNames.end(), entry.name) == kWantedNames.end()) {
+            EXPECT_LT(entry.size, 1088) << entry.name;
+        }
+    }
+}
+
 TEST(SampleArchiveTest, TexturesConvertBackIntoTheirPictures)
 {
     for (std::uint32_t seed : {1u, 2u, 3u}) {

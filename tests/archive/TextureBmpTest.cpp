@@ -317,7 +317,10 @@ TEST(WriteTextureBmpTest, ANameThatWouldLeaveTheFolderOrAMissingFolderCannotBeCr
         const PackEntry entry{name, fixture.entryOffset, size};
         const std::string text = ErrorText([&] { WriteTextureBmp(data, entry, fixture.folder.Path()); });
         EXPECT_EQ(text, "ﾌｧｲﾙ " + PathText(fixture.folder.Path() / (name + ".bmp")) + " を作成できません");
+        // The check alone, as a run makes it before writing anything.
+        EXPECT_EQ(ErrorText([&] { CheckTextureFileName(fixture.folder.Path(), name); }), text) << name;
     }
+    EXPECT_NO_THROW(CheckTextureFileName(fixture.folder.Path(), "C00200120.BM2"));
     const PackEntry entry{"C00200120.BM2", fixture.entryOffset, size};
     const auto missing = fixture.folder / "missing";
     EXPECT_EQ(ErrorText([&] { WriteTextureBmp(data, entry, missing); }),

@@ -50,6 +50,7 @@ TEST_P(FuzzReplayTest, CommittedInputsPass)
 INSTANTIATE_TEST_SUITE_P(Harnesses, FuzzReplayTest,
                          ::testing::Values(HarnessCase{"archive", "archive", &FuzzArchive},
                                            HarnessCase{"bmp_reader", "bmp_reader", &FuzzBmpReader},
+                                           HarnessCase{"picture_file", "picture_file", &FuzzPictureFile},
                                            HarnessCase{"scaler", "scaler", &FuzzScaler},
                                            HarnessCase{"octree", "octree", &FuzzOctree},
                                            HarnessCase{"build", "build", &FuzzBuild},

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/AtomicFile.h"
 #include "base/Error.h"
 #include "base/InputFile.h"
 #include "imaging/BmpReader.h"
@@ -150,7 +151,7 @@ TEST(BmpWriterTest, SavedFilesLoadBackAndFailuresNameThePath)
     const Picture colour = RandomPicture(PixelFormat::Bgr24, 9, 4, 21);
     const Picture indexed = RandomPicture(PixelFormat::Indexed8, 9, 4, 22);
     SaveBmp24(colour, folder / "colour.bmp");
-    SaveBmp8(indexed, folder / "indexed.bmp");
+    ReplaceFileAtomically(folder / "indexed.bmp", EncodeBmp8(indexed));
     EXPECT_EQ(ReadWholeFile(folder / "colour.bmp"), EncodeBmp24(colour));
     EXPECT_EQ(LoadBmpFile(folder / "colour.bmp"), colour);
     EXPECT_EQ(LoadBmpFile(folder / "indexed.bmp"), indexed);

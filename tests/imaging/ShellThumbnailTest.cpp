@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/AtomicFile.h"
 #include "imaging/BmpWriter.h"
 #include "imaging/Scaler.h"
 #include "imaging/ShellThumbnail.h"
@@ -13,8 +14,6 @@ namespace pomvella {
 namespace {
 
 using testing::RandomPicture;
-
-constexpr std::uint32_t kFlags = kThumbnailNoBorder | kThumbnailQuality;
 
 TEST(ShellThumbnailTest, UnreadableFilesLeaveThePictureAsItWas)
 {
@@ -28,7 +27,7 @@ TEST(ShellThumbnailTest, UnreadableFilesLeaveThePictureAsItWas)
     const Picture before = RandomPicture(PixelFormat::Indexed8, 6, 5, 1, 12);
     for (const auto& path : paths) {
         Picture picture = before;
-        EXPECT_FALSE(GetShellThumbnail(path, picture, kFlags)) << path;
+        EXPECT_FALSE(GetShellThumbnail(path, picture)) << path;
         EXPECT_EQ(picture, before) << path;
     }
 }
@@ -39,21 +38,21 @@ TEST(ShellThumbnailTest, ScalesTheFileToThePictureSizeAsBgr24)
     const Picture colour = RandomPicture(PixelFormat::Bgr24, 37, 29, 2);
     const Picture indexed = RandomPicture(PixelFormat::Indexed8, 23, 31, 3, 200);
     SaveBmp24(colour, folder / "colour.bmp");
-    SaveBmp8(indexed, folder / "indexed.bmp");
+    ReplaceFileAtomically(folder / "indexed.bmp", EncodeBmp8(indexed));
 
     Picture picture(PixelFormat::Bgr24, 16, 11);
-    ASSERT_TRUE(GetShellThumbnail(folder / "colour.bmp", picture, kFlags));
+    ASSERT_TRUE(GetShellThumbnail(folder / "colour.bmp", picture));
     EXPECT_EQ(picture, ScaleAreaAverage(colour, 16, 11));
 
     // The picture's format on entry does not matter: the result is Bgr24.
     Picture fromIndexed(PixelFormat::Indexed8, 9, 40);
-    ASSERT_TRUE(GetShellThumbnail(folder / "indexed.bmp", fromIndexed, 0));
+    ASSERT_TRUE(GetShellThumbnail(folder / "indexed.bmp", fromIndexed));
     EXPECT_EQ(fromIndexed, ScaleAreaAverage(indexed, 9, 40));
 
     // Nothing is cached: the file rewritten gives the new content.
     const Picture replacement = RandomPicture(PixelFormat::Bgr24, 37, 29, 4);
     SaveBmp24(replacement, folder / "colour.bmp");
-    ASSERT_TRUE(GetShellThumbnail(folder / "colour.bmp", picture, kFlags));
+    ASSERT_TRUE(GetShellThumbnail(folder / "colour.bmp", picture));
     EXPECT_EQ(picture, ScaleAreaAverage(replacement, 16, 11));
 }
 

@@ -8,10 +8,10 @@
 
 namespace pomvella {
 
-bool GetShellThumbnail(const std::filesystem::path& path, Picture& picture, std::uint32_t flags)
+bool GetShellThumbnail(const std::filesystem::path& path, Picture& picture)
 {
     try {
-        return GetShellThumbnail(LoadBmpFile(path), picture, flags);
+        return GetShellThumbnail(LoadBmpFile(path), picture);
     } catch (const Error&) {
         return false;
     } catch (const std::bad_alloc&) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 
 #include "imaging/Picture.h"
@@ -11,6 +10,6 @@ namespace pomvella {
 // per pixel) and scales it to the width and height that picture has on entry.
 // When the file cannot be read (or memory runs out) the result is false and
 // picture stays as it was. The product scales the crop in memory instead.
-bool GetShellThumbnail(const std::filesystem::path& path, Picture& picture, std::uint32_t flags);
+bool GetShellThumbnail(const std::filesystem::path& path, Picture& picture);
 
 }  // namespace pomvella

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "app/form/ApplicationTitle.h"
-#include "app/window/WindowStart.h"
+#include "app/window/StartFromArguments.h"
 #include "base/Error.h"
 #include "tests/support/TempFolder.h"
 #include "tests/window/ScriptedFormDialogs.h"
@@ -24,7 +24,7 @@ private slots:
         ScriptedFormDialogs dialogs;
         const auto start = StartFromArguments({QStringLiteral("pomvella")}, dialogs);
         QVERIFY(start.has_value());
-        QCOMPARE(start->title, QString::fromUtf8(kApplicationTitle));
+        QCOMPARE(QString::fromStdString(start->title), QString::fromUtf8(kApplicationTitle));
         QVERIFY(dialogs.errorBoxes.empty());
     }
 
@@ -38,7 +38,8 @@ private slots:
         const QString file = QString::fromStdString(PathText(folder / "t.toml"));
         const auto start = StartFromArguments({QStringLiteral("pomvella"), file}, dialogs);
         QVERIFY(start.has_value());
-        QCOMPARE(start->title, QString::fromUtf8(kApplicationTitle) + QString::fromUtf8(" — 柚原 このみ"));
+        QCOMPARE(QString::fromStdString(start->title),
+                 QString::fromUtf8(kApplicationTitle) + QString::fromUtf8(" — 柚原 このみ"));
         QVERIFY(dialogs.errorBoxes.empty());
     }
 

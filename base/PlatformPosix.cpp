@@ -1,3 +1,6 @@
+// The POSIX half of base/Platform.h (the Windows half is base/PlatformWin32.cpp).
+#if !defined(_WIN32)
+
 #include "base/Platform.h"
 #include "base/PlatformCleanup.h"
 
@@ -10,8 +13,6 @@
 #include <system_error>
 #include <vector>
 
-// The Windows half is base/PlatformWin32.cpp.
-#if !defined(_WIN32)
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -247,52 +248,3 @@ std::filesystem::path UserCacheFolder()
 }  // namespace pomvella::platform
 
 #endif
-
-namespace pomvella::platform {
-
-namespace {
-
-#if defined(_WIN32)
-using PathChar = wchar_t;
-constexpr PathChar kPathListSeparator = L';';
-const PathChar* PathVariable() { return _wgetenv(L"PATH"); }
-bool IsProgram(const std::filesystem::path& file)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(file, error);
-}
-#else
-using PathChar = char;
-constexpr PathChar kPathListSeparator = ':';
-const PathChar* PathVariable() { return std::getenv("PATH"); }
-bool IsProgram(const std::filesystem::path& file)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(file, error) && access(file.c_str(), X_OK) == 0;
-}
-#endif
-
-}  // namespace
-
-std::filesystem::path FindOnPath(const std::filesystem::path& name)
-{
-    const PathChar* variable = PathVariable();
-    if (variable == nullptr)
-        return {};
-    std::basic_string_view<PathChar> rest(variable);
-    while (!rest.empty()) {
-        const std::size_t end = std::min(rest.find(kPathListSeparator), rest.size());
-        // An empty entry would mean the current folder: never searched.
-        if (end > 0) {
-            const std::filesystem::path folder(rest.substr(0, end));
-            if (IsProgram(folder / name))
-                return folder / name;
-            if (kSystemIsWindows && IsProgram(folder / (name.native() + std::filesystem::path(".exe").native())))
-                return folder / (name.native() + std::filesystem::path(".exe").native());
-        }
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-    }
-    return {};
-}
-
-}  // namespace pomvella::platform

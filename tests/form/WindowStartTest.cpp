@@ -1,11 +1,14 @@
-// The table a window program starts with: what its title shows, the error a
-// bad table gives, and that the conversion makes the table's pictures.
+// How a window starts, for either toolkit: the plain title without a table,
+// the table's name (or else its file's name) in the title with one, the error
+// a bad table gives, and that the conversion makes the table's pictures.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
-#include "app/run/WindowTable.h"
+#include "app/form/ApplicationTitle.h"
+#include "app/form/WindowStart.h"
+#include "app/run/TableConversion.h"
 #include "base/Error.h"
 #include "character/BuildCharacterFiles.h"
 #include "character/CharacterJob.h"
@@ -29,38 +32,49 @@ seeds = []
 
 void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-TEST(WindowTableTest, TheTitleShowsTheTablesNameOrElseItsFileName)
+TEST(WindowStartTest, WithoutATableTheTitleIsThePlainOneAndNoTableIsHandedOn)
+{
+    const WindowStart start = StartWindow(std::nullopt);
+    EXPECT_EQ(start.title, kApplicationTitle);
+    EXPECT_FALSE(start.tableFile.has_value());
+    // The built-in character's conversion itself, not a table's.
+    const auto* const convert = start.convert.target<Conversion (*)(const CharacterJob&)>();
+    ASSERT_NE(convert, nullptr);
+    EXPECT_EQ(*convert, &ConvertWithBuiltInTable);
+}
+
+TEST(WindowStartTest, TheTitleShowsTheTablesNameOrElseItsFileName)
 {
     TempFolder folder;
     struct Case {
         const char* file;
         std::string text;
-        std::string title;
+        std::string titleEnd;  // after the plain title
     };
     const Case cases[] = {
-        {"named.toml", std::string("name = \"向坂 環\"\n") + kRow, "Pomvella — 向坂 環"},
-        {"環.toml", kRow, "Pomvella — 環.toml"},
-        {"empty-name.toml", std::string("name = \"\"\n") + kRow, "Pomvella — empty-name.toml"},
+        {"named.toml", std::string("name = \"向坂 環\"\n") + kRow, " — 向坂 環"},
+        {"環.toml", kRow, " — 環.toml"},
+        {"empty-name.toml", std::string("name = \"\"\n") + kRow, " — empty-name.toml"},
     };
     for (const Case& c : cases) {
         WriteText(folder / c.file, c.text);
-        const WindowTable table = LoadWindowTable(folder / c.file);
-        EXPECT_EQ(TitleWithTable("Pomvella", table), c.title);
-        EXPECT_EQ(table.file, folder / c.file);
+        const WindowStart start = StartWindow(folder / c.file);
+        EXPECT_EQ(start.title, kApplicationTitle + c.titleEnd);
+        EXPECT_EQ(start.tableFile, folder / c.file);
     }
 }
 
-TEST(WindowTableTest, ATableThatDoesNotLoadRaisesItsMessage)
+TEST(WindowStartTest, ATableThatDoesNotLoadRaisesItsMessage)
 {
     TempFolder folder;
     WriteText(folder / "bad.toml", std::string(kRow) + "size2 = 1\n");
-    EXPECT_EQ(testing::ErrorText([&] { LoadWindowTable(folder / "bad.toml"); }),
+    EXPECT_EQ(testing::ErrorText([&] { StartWindow(folder / "bad.toml"); }),
               "キャラクタ表 " + PathText(folder / "bad.toml") + " の 7 行 1 桁目: \"size2\" という項目はありません");
-    EXPECT_EQ(testing::ErrorText([&] { LoadWindowTable(folder / "none.toml"); }),
+    EXPECT_EQ(testing::ErrorText([&] { StartWindow(folder / "none.toml"); }),
               "ﾌｧｲﾙ " + PathText(folder / "none.toml") + " は開けません");
 }
 
-TEST(WindowTableTest, TheConversionMakesTheTablesPictures)
+TEST(WindowStartTest, TheConversionMakesTheTablesPictures)
 {
     // "X.BM2" means nothing to the built-in table; the table's run reads it
     // and finds it too short for a texture.
@@ -75,11 +89,11 @@ TEST(WindowTableTest, TheConversionMakesTheTablesPictures)
     job.dataPath = folder / "TH2Data.001";
     job.outputDir = folder.Path();
     job.textureFolder = folder.Path();
-    const Converter convert = ConverterFor(LoadWindowTable(folder / "t.toml").table);
+    const Converter convert = StartWindow(folder / "t.toml").convert;
     EXPECT_EQ(testing::ErrorText([&] { convert(job); }), "ｽﾄﾘｰﾑからの読み込みｴﾗｰ");
 }
 
-TEST(WindowTableTest, TheConversionNamesTheRowsWithoutTheirEntry)
+TEST(WindowStartTest, TheConversionNamesTheRowsWithoutTheirEntry)
 {
     // No record carries a row's entry: nothing is read, nothing made, and the
     // conversion says so; the built-in conversion never names rows.
@@ -101,7 +115,7 @@ seeds = []
     job.dataPath = folder / "TH2Data.001";
     job.outputDir = folder / "B";
     job.textureFolder = folder.Path();
-    const CharacterTable table = LoadWindowTable(folder / "t.toml").table;
+    const CharacterTable table = LoadCharacterTable(folder / "t.toml");
     const Conversion conversion = ConverterFor(table)(job);
     EXPECT_EQ(conversion.result, kBuildDone);
     EXPECT_EQ(conversion.rowsWithoutEntry, table.rows);
