@@ -122,6 +122,12 @@ private:
 
 int BuildCharacterFiles(const CharacterJob& job)
 {
+    std::vector<TableRow> ignored;
+    return BuildCharacterFiles(job, ignored);
+}
+
+int BuildCharacterFiles(const CharacterJob& job, std::vector<TableRow>& rowsWithoutEntry)
+{
     const std::unique_ptr<PackArchive> archive = PackArchive::OpenPackArchive(job.indexPath, job.dataPath);
     if (!archive)
         return kBuildNotPackArchive;
@@ -154,6 +160,12 @@ int BuildCharacterFiles(const CharacterJob& job)
     for (std::size_t index = 0; index < records.size(); ++index) {
         if (const EntryRows* rows = rowsFor(records[index].name))
             lastRecordOf[rows] = index;
+    }
+    const std::vector<const TableRow*> made = RowsMadeFrom(job.table, records);
+    rowsWithoutEntry.clear();
+    for (const TableRow& row : job.table.rows) {
+        if (std::find(made.begin(), made.end(), &row) == made.end())
+            rowsWithoutEntry.push_back(row);
     }
     // A file that a running Ruvelle holds stops the run before anything changes.
     EnsureReplaceable(OutputsWritten(job.table, records, job.outputDir));

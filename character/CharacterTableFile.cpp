@@ -51,6 +51,7 @@ struct BrokenPrecondition { };
 #include "base/Error.h"
 #include "base/InputFile.h"
 #include "character/CharacterTable.h"
+#include "character/TableEncoding.h"
 #include "character/TableErrors.h"
 #include "character/TableRules.h"
 
@@ -406,6 +407,7 @@ toml::table ParseToml(std::string_view text, const std::filesystem::path& file, 
 
 CharacterTable ParseCharacterTable(std::string_view text, const std::filesystem::path& file)
 {
+    CheckTableEncoding(text, file);
     TableChecker check(file);
     const toml::table root = ParseToml(text, file, check);
     check.KnownKeys(root, kTopKeys);

@@ -129,4 +129,14 @@ Error TableFileTooLargeError(const std::filesystem::path& file)
     return Error("キャラクタ表 " + PathText(file) + " は 1 MiB を超えています");
 }
 
+Error TableUtf16Error(const std::filesystem::path& file)
+{
+    return Error("キャラクタ表 " + PathText(file) + " は UTF-16 で保存されています。UTF-8 で保存し直してください");
+}
+
+Error TableNotUtf8Error(const TablePlace& place)
+{
+    return AtTablePlace(place, "UTF-8 として読めない文字があります。表のファイルは UTF-8 で保存してください");
+}
+
 }  // namespace pomvella

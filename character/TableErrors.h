@@ -36,5 +36,7 @@ Error TableTooManyRowsError(const TablePlace& place, std::size_t maxRows);  // a
 // At the row whose crop and output take the table past maxPixels.
 Error TableTooManyPixelsError(const TablePlace& place, long long maxPixels);
 Error TableFileTooLargeError(const std::filesystem::path& file);
+Error TableUtf16Error(const std::filesystem::path& file);  // a UTF-16 byte-order mark
+Error TableNotUtf8Error(const TablePlace& place);          // a byte that is not UTF-8 (Shift-JIS, ...)
 
 }  // namespace pomvella

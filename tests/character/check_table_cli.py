@@ -123,6 +123,23 @@ CASES = [
 # A single [picture] table is an unknown form of "picture" at its header.
 CASES = [(w, t, form("picture", "[[picture]] で始まる表の並び") if m is None else m) for w, t, m in CASES]
 
+# Files that are not UTF-8, as old editors save them: (what, bytes, line and
+# column of the first byte that is not UTF-8, or None for a UTF-16 mark).
+SJIS_NAME = 'name = "'.encode() + "ささら".encode("shift_jis") + b'"\n' + ROW.encode()
+ENCODING_CASES = [
+    ("Shift-JIS name", SJIS_NAME, (1, 9)),
+    ("Shift-JIS after UTF-8 characters on its line", ("# 表の例\n" + ROW + "# 種点: ").encode() +
+     "種点".encode("shift_jis") + b"\n", (8, 7)),
+    ("a sequence cut by the end of the file", ROW.encode() + "# 表".encode()[:-1], (7, 3)),
+    ("an overlong slash", ROW.encode() + b"# \xC0\xAF\n", (7, 3)),
+    ("a surrogate", ROW.encode() + b"# \xED\xA0\x80\n", (7, 3)),
+    ("a code point past U+10FFFF", ROW.encode() + b"# \xF4\x90\x80\x80\n", (7, 3)),
+    ("UTF-16, little-endian mark", ("\ufeff" + ROW).encode("utf-16-le"), None),
+    ("UTF-16, big-endian mark", ("\ufeff" + ROW).encode("utf-16-be"), None),
+]
+UTF16 = "キャラクタ表 bad.toml は UTF-16 で保存されています。UTF-8 で保存し直してください."
+NOT_UTF8 = "UTF-8 として読めない文字があります。表のファイルは UTF-8 で保存してください."
+
 failures = []
 
 
@@ -199,6 +216,18 @@ def main(argv):
             shown += "." if shown[-1] != ")" else ""
             expect(what, code == 3 and err == shown + "\n", f"exit {code}\n  got      {err!r}\n  expected {shown!r}")
             expect(f"{what}: no file changed", snapshot(work) == before)
+        for what, data, at in ENCODING_CASES:
+            open(os.path.join(work, "bad.toml"), "wb").write(data)
+            before[os.path.join(work, "bad.toml")] = snapshot(work)[os.path.join(work, "bad.toml")]
+            code, _, err = cli_run("build", "TH2Data.000", os.path.join("Ruvelle", "Ruvelle.exe"), "--table",
+                                   "bad.toml")
+            shown = UTF16 if at is None else f"キャラクタ表 bad.toml の {at[0]} 行 {at[1]} 桁目: {NOT_UTF8}"
+            expect(what, code == 3 and err == shown + "\n", f"exit {code}\n  got      {err!r}\n  expected {shown!r}")
+            expect(f"{what}: no file changed", snapshot(work) == before)
+        # UTF-8 with a mark and Japanese text is a table: the run goes on to its confirmation.
+        open(os.path.join(work, "bad.toml"), "wb").write(("\ufeff# 表\nname = \"ささら\"\n" + ROW).encode())
+        code, _, err = cli_run("build", "TH2Data.000", os.path.join("Ruvelle", "Ruvelle.exe"), "--table", "bad.toml")
+        expect("UTF-8 with a byte-order mark reads", code == 4 and err.startswith("実行しますか"), err)
         open(os.path.join(work, "bad.toml"), "wb").write(printed + b"\n" * (1024 * 1024 - len(printed) + 1))
         code, _, err = cli_run("build", "TH2Data.000", os.path.join("Ruvelle", "Ruvelle.exe"), "--table", "bad.toml")
         expect("a table over 1 MiB", code == 3 and err == "キャラクタ表 bad.toml は 1 MiB を超えています.\n", err)

@@ -81,7 +81,7 @@ protected:
     RunState state_;
     ScriptedRunDialogs dialogs_;
     std::vector<CharacterJob> jobs_;
-    int result_ = kBuildDone;
+    Conversion result_{kBuildDone, {}, false};
     std::optional<Error> thrown_;
     std::function<void(const CharacterJob&)> onConvert_;
     std::vector<std::vector<RunMessage>> shownBeforeChoice_;
@@ -174,7 +174,7 @@ TEST_F(RunCommandTest, TheCharacterFolderIsMadeOnlyAfterTheConfirmation)
 TEST_F(RunCommandTest, AWrongArchiveLeavesTheNewFolderAndKeepsTheWindow)
 {
     onConvert_ = [&](const CharacterJob& job) { EXPECT_TRUE(std::filesystem::is_directory(job.outputDir)); };
-    result_ = kBuildNotPackArchive;
+    result_.result = kBuildNotPackArchive;
     EXPECT_EQ(Run(), RunOutcome::Stopped);
     EXPECT_EQ(dialogs_.shown, (std::vector<RunMessage>{RunMessage::Confirm, RunMessage::NotPackArchive}));
     EXPECT_TRUE(std::filesystem::is_directory(characterFolder_));
@@ -234,6 +234,51 @@ TEST_F(RunCommandTest, SuccessOffersTheHostAndClosesEitherWay)
     }
 }
 
+// A table file's rows whose entry the archive lacks are named above the
+// success text; when no row was made, the run reports that instead of
+// success, offers no host and the window stays.
+TEST_F(RunCommandTest, RowsWithoutTheirEntryAreNamedAndNoRowMadeIsNoSuccess)
+{
+    TableRow face;
+    face.output = "000.NAD";
+    face.entry = "C00200120.BM2";
+    TableRow pose;
+    pose.output = "pose.bmp";
+    pose.entry = "MINE.BM2";
+    const std::string faceNote = "ToHeart2ファイルに C00200120.BM2 がないため 000.NAD は作成していません";
+    const std::string poseNote = "ToHeart2ファイルに MINE.BM2 がないため pose.bmp は作成していません";
+    struct Case {
+        const char* what;
+        Conversion conversion;
+        RunOutcome outcome;
+        RunMessage last;
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {"every row made", {kBuildDone, {}, false}, RunOutcome::Closed, RunMessage::Success, {}},
+        {"one row without its entry", {kBuildDone, {pose}, false}, RunOutcome::Closed, RunMessage::Success, {poseNote}},
+        {"no row made",
+         {kBuildDone, {face, pose}, true},
+         RunOutcome::Stopped,
+         RunMessage::NoEntry,
+         {faceNote, poseNote}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs_.shown.clear();
+        dialogs_.notes.clear();
+        dialogs_.launched.clear();
+        result_ = c.conversion;
+        EXPECT_EQ(Run(), c.outcome);
+        EXPECT_EQ(dialogs_.shown, (std::vector<RunMessage>{RunMessage::Confirm, c.last}));
+        EXPECT_EQ(dialogs_.notes, (std::vector<std::vector<std::string>>{{}, c.notes}));
+        EXPECT_EQ(dialogs_.launched.size(), c.outcome == RunOutcome::Closed ? 1u : 0u);
+    }
+    EXPECT_EQ(MessageBoxText(RunMessage::Success, {faceNote, poseNote}),
+              faceNote + "\r\n" + poseNote + "\r\n\r\n" + "成功した模様です。Ruvelleを起動します　　");
+    EXPECT_EQ(MessageBoxText(RunMessage::NoEntry, {}), "キャラクタ表の画像は一つも作成できませんでした　　");
+}
+
 TEST_F(RunCommandTest, AConversionErrorEndsTheRunAndKeepsWhatWasWritten)
 {
     thrown_ = FileOpenError(data_);
@@ -266,9 +311,9 @@ TEST_F(RunCommandTest, FromAButtonEveryErrorBecomesTheErrorBoxText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Converter convert = [&](const CharacterJob&) -> int {
+        const Converter convert = [&](const CharacterJob&) -> Conversion {
             c.raise();
-            return kBuildDone;
+            return {kBuildDone, {}, false};
         };
         const ButtonRun run = RunBuildCommandFromButton(
             RunRequest{Text(index_), Text(host_), convert, ChooseTextureFolder()}, state_, dialogs_);
@@ -277,7 +322,9 @@ TEST_F(RunCommandTest, FromAButtonEveryErrorBecomesTheErrorBoxText)
         EXPECT_EQ(*run.failure, c.expected);
     }
     const ButtonRun done = RunBuildCommandFromButton(RunRequest{Text(index_), Text(host_),
-                                                                [](const CharacterJob&) { return int{kBuildDone}; },
+                                                                [](const CharacterJob&) {
+                                                                    return Conversion{kBuildDone, {}, false};
+                                                                },
                                                                 ChooseTextureFolder()},
                                                      state_, dialogs_);
     EXPECT_EQ(done.outcome, RunOutcome::Closed);
@@ -320,7 +367,7 @@ TEST_F(RunCommandTest, FolderNamesEndingInSoOrHyoKeepTheirLastCharacter)
 TEST(RunMessageTextTest, EveryMessageEndsInTwoIdeographicSpaces)
 {
     const std::string ideographicSpaces = "\u3000\u3000";
-    for (int number = 1; number <= 6; ++number) {
+    for (int number = 1; number <= 7; ++number) {
         const RunMessageText message = MessageTextOf(static_cast<RunMessage>(number));
         ASSERT_GE(message.text.size(), ideographicSpaces.size()) << number;
         EXPECT_EQ(message.text.substr(message.text.size() - ideographicSpaces.size()), ideographicSpaces) << number;
