@@ -1,4 +1,4 @@
-#include "app/win32/DpiScale.h"
+#include "app/win32-common/DpiScale.h"
 
 namespace pomvella::win32 {
 namespace {
