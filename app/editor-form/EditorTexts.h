@@ -43,6 +43,10 @@ inline constexpr std::string_view kColumnSeeds = "種点";
 inline constexpr std::string_view kColumnFill = "塗り";
 inline constexpr std::string_view kColumnBackground = "背景";
 
+// Column heads of the sources' list.
+inline constexpr std::string_view kColumnRecordName = "名前";
+inline constexpr std::string_view kColumnRecordBytes = "バイト数";
+
 // Field labels below the views.
 inline constexpr std::string_view kLabelFilter = "絞り込み";
 inline constexpr std::string_view kLabelCrop = "切り出し";
