@@ -116,7 +116,11 @@ std::string SeedsText(const std::vector<Point>& seeds)
     for (const Point& seed : seeds) {
         if (!shown.empty())
             shown += " ";
-        shown += "(" + std::to_string(seed.x) + "," + std::to_string(seed.y) + ")";
+        shown += '(';
+        shown += std::to_string(seed.x);
+        shown += ',';
+        shown += std::to_string(seed.y);
+        shown += ')';
     }
     return shown;
 }
@@ -131,8 +135,9 @@ std::wstring Filter(std::string_view description, const wchar_t* patterns)
     return filter;
 }
 
-std::optional<std::filesystem::path> AskFile(HWND owner, bool save, const std::wstring& filter, const wchar_t* extension,
-                                             const std::wstring& title, const std::filesystem::path& start)
+std::optional<std::filesystem::path> AskFile(HWND owner, bool save, const std::wstring& filter,
+                                             const wchar_t* extension, const std::wstring& title,
+                                             const std::filesystem::path& start)
 {
     std::vector<wchar_t> chosen(kLongestPath, L'\0');
     const std::wstring startName = start.filename().wstring();
@@ -148,8 +153,8 @@ std::optional<std::filesystem::path> AskFile(HWND owner, bool save, const std::w
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
     dialog.lpstrDefExt = extension;
-    dialog.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
-                   (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    dialog.Flags =
+        OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
     const BOOL done = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
     if (!done)
         return std::nullopt;
@@ -194,7 +199,7 @@ EditorWindow::EditorWindow(HINSTANCE instance) : instance_(instance)
 
     const auto place = [&](UINT dpi) {
         const RECT frame = FrameForClient(ScaleForDpi(editor_layout::kClientWidth, dpi),
-                                          ScaleForDpi(editor_layout::kClientHeight, dpi), kStyle, kExStyle, dpi);
+                                          ScaleForDpi(editor_layout::kClientHeight, dpi), kStyle, kExStyle, dpi, true);
         const int width = std::min<int>(frame.right - frame.left, GetSystemMetrics(SM_CXSCREEN));
         const int height = std::min<int>(frame.bottom - frame.top, GetSystemMetrics(SM_CYSCREEN));
         return RECT{(GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width,
@@ -202,8 +207,8 @@ EditorWindow::EditorWindow(HINSTANCE instance) : instance_(instance)
     };
     dpi_ = DpiOfSystem();
     const RECT first = place(dpi_);
-    CreateWindowExW(kExStyle, kWindowClass, Wide(text::kEditorName).c_str(), kStyle, first.left, first.top,
-                    first.right, first.bottom, nullptr, nullptr, instance, this);
+    CreateWindowExW(kExStyle, kWindowClass, Wide(text::kEditorName).c_str(), kStyle, first.left, first.top, first.right,
+                    first.bottom, nullptr, nullptr, instance, this);
     if (window_ == nullptr)
         throw Error("CreateWindowExW");
     if (const UINT dpi = DpiOfWindow(window_); dpi != dpi_) {
@@ -328,8 +333,8 @@ void EditorWindow::CreateControls()
     };
     column(sources_, 0, text::kColumnRecordName, 150);
     column(sources_, 1, text::kColumnRecordBytes, 60);
-    const std::array<std::string_view, 7> heads{text::kColumnOutput, text::kColumnSource, text::kColumnCrop,
-                                                text::kColumnSize,   text::kColumnSeeds,  text::kColumnFill,
+    const std::array<std::string_view, 7> heads{text::kColumnOutput,    text::kColumnSource, text::kColumnCrop,
+                                                text::kColumnSize,      text::kColumnSeeds,  text::kColumnFill,
                                                 text::kColumnBackground};
     for (std::size_t i = 0; i < heads.size(); ++i)
         column(rows_, static_cast<int>(i), heads[i], 90);
@@ -424,7 +429,8 @@ void EditorWindow::ResetDocument(EditorDocument document)
 void EditorWindow::DocumentChanged()
 {
     if (row_ && *row_ >= document_.Table().rows.size())
-        row_ = document_.Table().rows.empty() ? std::nullopt : std::optional<std::size_t>(document_.Table().rows.size() - 1);
+        row_ = document_.Table().rows.empty() ? std::nullopt
+                                              : std::optional<std::size_t>(document_.Table().rows.size() - 1);
     if (catalog_) {
         used_ = catalog_->UsedBy(document_.Table());
         InvalidateRect(sources_, nullptr, FALSE);
@@ -473,13 +479,11 @@ void EditorWindow::FillRows()
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const TableRow& row = rows[i];
         // The background column waits for the background colour of a row.
-        const std::array<std::string, 7> cells{row.output,
-                                               SourceOf(row).name,
-                                               RectText(row.crop),
-                                               std::to_string(row.width) + "x" + std::to_string(row.height),
-                                               SeedsText(row.seeds),
-                                               row.fill ? RectText(*row.fill) : std::string(),
-                                               std::string()};
+        const std::array<std::string, 7> cells{
+            row.output,           SourceOf(row).name,
+            RectText(row.crop),   std::to_string(row.width) + "x" + std::to_string(row.height),
+            SeedsText(row.seeds), row.fill ? RectText(*row.fill) : std::string(),
+            std::string()};
         for (std::size_t c = 0; c < cells.size(); ++c) {
             std::wstring shown = Wide(cells[c]);
             ListView_SetItemText(rows_, static_cast<int>(i), static_cast<int>(c), shown.data());
@@ -496,8 +500,8 @@ void EditorWindow::FillFields()
     fillingFields_ = true;
     const TableRow* row = row_ ? &document_.Row(*row_) : nullptr;
     const std::array<std::optional<int>, 6> numbers =
-        row != nullptr ? std::array<std::optional<int>, 6>{row->crop.left, row->crop.top, row->crop.right,
-                                                           row->crop.bottom, row->width, row->height}
+        row != nullptr ? std::array<std::optional<int>, 6>{row->crop.left,   row->crop.top, row->crop.right,
+                                                           row->crop.bottom, row->width,    row->height}
                        : std::array<std::optional<int>, 6>{};
     const std::array<HWND, 6> fields{cropFields_[0], cropFields_[1], cropFields_[2],
                                      cropFields_[3], sizeFields_[0], sizeFields_[1]};
@@ -510,8 +514,8 @@ void EditorWindow::FillFields()
             SetWindowTextW(fields[i], shown.c_str());
         EnableWindow(fields[i], row != nullptr);
     }
-    SetWindowTextW(seeds_, row != nullptr ? Wide(std::string(text::kColumnSeeds) + " " + SeedsText(row->seeds)).c_str()
-                                          : L"");
+    SetWindowTextW(seeds_,
+                   row != nullptr ? Wide(std::string(text::kColumnSeeds) + " " + SeedsText(row->seeds)).c_str() : L"");
     std::string ruleText;
     if (row_) {
         if (const auto fault = document_.RowFault(*row_))
@@ -533,7 +537,9 @@ void EditorWindow::UpdateTitle()
 void EditorWindow::UpdateMenus()
 {
     HMENU bar = GetMenu(window_);
-    const auto enable = [&](int id, bool on) { EnableMenuItem(bar, static_cast<UINT>(id), on ? MF_ENABLED : MF_GRAYED); };
+    const auto enable = [&](int id, bool on) {
+        EnableMenuItem(bar, static_cast<UINT>(id), on ? MF_ENABLED : MF_GRAYED);
+    };
     enable(kUndo, document_.CanUndo());
     enable(kRedo, document_.CanRedo());
     enable(kDuplicateRow, row_.has_value());
@@ -772,8 +778,8 @@ void EditorWindow::OpenTableByDialog()
 {
     if (!AskToKeepChanges())
         return;
-    if (const auto file = AskFile(window_, false, Filter(text::kTableFilesFilter, L"*.toml"), L"toml", L"",
-                                  document_.File()))
+    if (const auto file =
+            AskFile(window_, false, Filter(text::kTableFilesFilter, L"*.toml"), L"toml", L"", document_.File()))
         OpenTable(*file);
 }
 

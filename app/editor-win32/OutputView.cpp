@@ -92,7 +92,8 @@ void OutputView::Paint(HDC target, const RECT& client)
     // Each seed a cross over its pixel's centre, numbered from 1 as the table lists them.
     const int arm = ScaleForDpi(5, dpi_);
     SetBkMode(target, TRANSPARENT);
-    const HGDIOBJ oldFont = SelectObject(target, reinterpret_cast<HGDIOBJ>(SendMessageW(GetParent(window_), WM_GETFONT, 0, 0)));
+    const HGDIOBJ oldFont =
+        SelectObject(target, reinterpret_cast<HGDIOBJ>(SendMessageW(GetParent(window_), WM_GETFONT, 0, 0)));
     for (std::size_t i = 0; i < row->seeds.size(); ++i) {
         const COLORREF colour = chosenSeed_ == i ? kChosenSeedColour : kSeedColour;
         const GdiHandle<HPEN> pen(CreatePen(PS_SOLID, ScaleForDpi(1, dpi_), colour));
@@ -141,7 +142,8 @@ LRESULT OutputView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             dragging_ = true;
             SetCapture(window_);
         } else if (press_.x >= 0 && press_.y >= 0 && press_.x < row->width && press_.y < row->height) {
-            document_.AddSeed(*row_, Point{static_cast<int>(std::floor(press_.x)), static_cast<int>(std::floor(press_.y))});
+            document_.AddSeed(*row_,
+                              Point{static_cast<int>(std::floor(press_.x)), static_cast<int>(std::floor(press_.y))});
             chosenSeed_ = document_.Row(*row_).seeds.size() - 1;
         }
         InvalidateRect(window_, nullptr, FALSE);

@@ -3,8 +3,7 @@
 namespace pomvella::win32 {
 
 PictureBitmap::PictureBitmap(const Picture& picture)
-    : width_(picture.Width()),
-      height_(picture.Height()),
+    : width_(picture.Width()), height_(picture.Height()),
       pixels_(static_cast<std::size_t>(picture.Width()) * static_cast<std::size_t>(picture.Height()))
 {
     const auto pack = [](Rgb colour) {

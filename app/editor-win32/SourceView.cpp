@@ -93,7 +93,8 @@ void SourceView::SetDpi(UINT dpi) { dpi_ = dpi; }
 
 PicturePoint SourceView::PictureAt(LPARAM lParam) const
 {
-    return zoom_.ToPicture(PicturePoint{static_cast<double>(GET_X_LPARAM(lParam)), static_cast<double>(GET_Y_LPARAM(lParam))});
+    return zoom_.ToPicture(
+        PicturePoint{static_cast<double>(GET_X_LPARAM(lParam)), static_cast<double>(GET_Y_LPARAM(lParam))});
 }
 
 void SourceView::Paint(HDC target, const RECT& client)
@@ -176,7 +177,8 @@ LRESULT SourceView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             const RectPart part =
                 GetCapture() == window_
                     ? dragPart_
-                    : HitRect(CropNow(), zoom_.ToPicture(PicturePoint{static_cast<double>(mouse.x), static_cast<double>(mouse.y)}),
+                    : HitRect(CropNow(),
+                              zoom_.ToPicture(PicturePoint{static_cast<double>(mouse.x), static_cast<double>(mouse.y)}),
                               ToleranceAt(zoom_.Zoom()));
             SetCursor(LoadCursorW(nullptr, CursorFor(part)));
             return TRUE;
