@@ -67,6 +67,8 @@ enum CommandId : int {
     kAddRow,
     kDuplicateRow,
     kRemoveRow,
+    kMoveRowUp,
+    kMoveRowDown,
     kViewFit,
     kViewZoom1,
     kViewZoom2,
@@ -260,7 +262,9 @@ void EditorWindow::CreateMenus()
                            {0, L""},
                            {kAddRow, Item(text::kEditAddRow, L"Ctrl+Ins")},
                            {kDuplicateRow, Item(text::kEditDuplicateRow, L"Ctrl+D")},
-                           {kRemoveRow, Item(text::kEditRemoveRow, L"Ctrl+Del")}});
+                           {kRemoveRow, Item(text::kEditRemoveRow, L"Ctrl+Del")},
+                           {kMoveRowUp, Item(text::kEditMoveRowUp, L"Alt+Up")},
+                           {kMoveRowDown, Item(text::kEditMoveRowDown, L"Alt+Down")}});
     menu(text::kMenuView, {{kViewFit, Item(text::kViewFit, L"Ctrl+0")},
                            {kViewZoom1, Item(text::kViewZoom1, L"Ctrl+1")},
                            {kViewZoom2, Item(text::kViewZoom2, L"Ctrl+2")},
@@ -270,7 +274,7 @@ void EditorWindow::CreateMenus()
     SetMenu(window_, bar);
 
     constexpr BYTE ctrl = FVIRTKEY | FCONTROL;
-    std::array<ACCEL, 17> keys{{
+    std::array<ACCEL, 19> keys{{
         {ctrl, 'N', kNew},
         {ctrl, 'O', kOpen},
         {ctrl, 'S', kSave},
@@ -282,6 +286,8 @@ void EditorWindow::CreateMenus()
         {ctrl, VK_INSERT, kAddRow},
         {ctrl, 'D', kDuplicateRow},
         {ctrl, VK_DELETE, kRemoveRow},
+        {FVIRTKEY | FALT, VK_UP, kMoveRowUp},
+        {FVIRTKEY | FALT, VK_DOWN, kMoveRowDown},
         {ctrl, '0', kViewFit},
         {ctrl, '1', kViewZoom1},
         {ctrl, '2', kViewZoom2},
@@ -544,6 +550,8 @@ void EditorWindow::UpdateMenus()
     enable(kRedo, document_.CanRedo());
     enable(kDuplicateRow, row_.has_value());
     enable(kRemoveRow, row_.has_value());
+    enable(kMoveRowUp, row_ && *row_ > 0);
+    enable(kMoveRowDown, row_ && *row_ + 1 < document_.Table().rows.size());
     // Picture files as sources come with their own kind of row.
     enable(kAddPicture, false);
 }
@@ -871,6 +879,15 @@ void EditorWindow::RemoveRow()
     SelectRow(count == 0 ? std::nullopt : std::optional<std::size_t>(std::min(removed, count - 1)));
 }
 
+void EditorWindow::MoveRow(bool up)
+{
+    if (!row_ || (up && *row_ == 0) || (!up && *row_ + 1 >= document_.Table().rows.size()))
+        return;
+    const std::size_t to = up ? *row_ - 1 : *row_ + 1;
+    document_.MoveRow(*row_, to);
+    SelectRow(to);
+}
+
 void EditorWindow::Build()
 {
     // A table that breaks a rule is not built: the rule says why.
@@ -938,6 +955,10 @@ void EditorWindow::OnCommand(int id, int code, HWND control)
         break;
     case kRemoveRow:
         RemoveRow();
+        break;
+    case kMoveRowUp:
+    case kMoveRowDown:
+        MoveRow(id == kMoveRowUp);
         break;
     case kViewFit:
         sourceView_->Fit();

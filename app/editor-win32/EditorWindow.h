@@ -87,6 +87,7 @@ private:
     void AddRow();
     void DuplicateRow();
     void RemoveRow();
+    void MoveRow(bool up);
     void Build();
     void ShowError(const std::string& text);
 

@@ -141,6 +141,12 @@ LRESULT OutputView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             drag_ = document_.BeginDrag();
             dragging_ = true;
             SetCapture(window_);
+        } else if (row->fill && HitRect(*row->fill, press_, ToleranceAt(Zoom())) != RectPart::Outside) {
+            // The fill rectangle is dragged and resized as the crop is.
+            fillPart_ = HitRect(*row->fill, press_, ToleranceAt(Zoom()));
+            fillStart_ = *row->fill;
+            drag_ = document_.BeginDrag();
+            SetCapture(window_);
         } else if (press_.x >= 0 && press_.y >= 0 && press_.x < row->width && press_.y < row->height) {
             document_.AddSeed(*row_,
                               Point{static_cast<int>(std::floor(press_.x)), static_cast<int>(std::floor(press_.y))});
@@ -150,10 +156,14 @@ LRESULT OutputView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_MOUSEMOVE:
-        if (dragging_ && GetCapture() == window_ && chosenSeed_) {
+        if (GetCapture() != window_ || !row_)
+            return 0;
+        if (dragging_ && chosenSeed_) {
             const TableRow& row = document_.Row(*row_);
             document_.MoveSeed(*row_, *chosenSeed_,
                                DragSeed(seedStart_, press_, PictureAt(lParam), row.width, row.height), drag_);
+        } else if (fillPart_ != RectPart::Outside) {
+            document_.SetFill(*row_, DragRect(fillStart_, fillPart_, press_, PictureAt(lParam)), drag_);
         }
         return 0;
     case WM_LBUTTONUP:
@@ -162,6 +172,7 @@ LRESULT OutputView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CAPTURECHANGED:
         dragging_ = false;
+        fillPart_ = RectPart::Outside;
         return 0;
     case WM_RBUTTONDOWN: {
         SetFocus(window_);

@@ -6,6 +6,7 @@
 #include "app/editor-win32/ChildWindow.h"
 #include "app/editor-win32/PictureBitmap.h"
 #include "editor/EditorDocument.h"
+#include "editor/HitTest.h"
 #include "editor/PicturePoint.h"
 
 namespace pomvella::win32 {
@@ -13,7 +14,7 @@ namespace pomvella::win32 {
 // The selected row's output picture as the build makes it, at the largest
 // whole zoom that fits, with its seeds as numbered crosses and its fill
 // rectangle. A click adds a seed, a drag moves one, Delete or a right-click
-// removes one.
+// removes one; the fill rectangle is dragged and resized as the crop is.
 class OutputView : public ChildWindow {
 public:
     OutputView(HINSTANCE instance, HWND parent, int id, EditorDocument& document);
@@ -41,6 +42,8 @@ private:
     bool dragging_ = false;
     PicturePoint press_;
     Point seedStart_;
+    RectPart fillPart_ = RectPart::Outside;  // the fill's part being dragged
+    Rect fillStart_;
     DragId drag_ = kNoDrag;
 };
 
