@@ -368,11 +368,11 @@ void EditorWindow::ApplyDpi()
         ImageList_Destroy(thumbnails_);
     thumbnails_ = ImageList_Create(thumbSide_, thumbSide_, ILC_COLOR32, 64, 64);
     ListView_SetImageList(sources_, thumbnails_, LVSIL_SMALL);
+    // Thumbnails still being made at the old size are dropped when they arrive.
     for (std::size_t i = 0; i < thumbState_.size(); ++i) {
-        if (thumbState_[i] == Thumb::Ready || thumbState_[i] == Thumb::Asked)
+        if (thumbState_[i] == Thumb::Ready)
             thumbState_[i] = Thumb::Unknown;
     }
-    ++generation_;
     sourceView_->SetDpi(dpi_);
     outputView_->SetDpi(dpi_);
     Layout();
@@ -571,14 +571,13 @@ void EditorWindow::RequestPicture()
         return;
     pictureAsked_ = true;
     // The decoder holds its own handle of the data file, on the work's thread.
-    auto catalog = catalog_;
+    auto reader = reader_;
     const unsigned generation = generation_;
-    work_->PostUrgent([this, catalog, source = *wanted, generation]() -> BackgroundWork::Finish {
+    work_->PostUrgent([this, reader, source = *wanted, generation]() -> BackgroundWork::Finish {
         std::shared_ptr<const Picture> picture;
         std::string failure;
         try {
-            ArchiveEntryDecoder decoder(*catalog);
-            if (auto decoded = decoder.Decode(source))
+            if (auto decoded = reader->decoder.Decode(source))
                 picture = std::make_shared<const Picture>(std::move(*decoded));
         } catch (const std::bad_alloc&) {
             failure = MemoryStreamFullError().what();
@@ -627,6 +626,7 @@ void EditorWindow::OpenArchive(const std::filesystem::path& index)
     work_->DropPending();
     ++generation_;
     catalog_ = std::make_shared<const ArchiveCatalog>(std::move(*catalog));
+    reader_ = std::make_shared<ArchiveReader>(catalog_);
     const std::size_t count = catalog_->Records().size();
     thumbState_.assign(count, Thumb::Unknown);
     thumbImage_.assign(count, -1);
@@ -650,20 +650,24 @@ void EditorWindow::RequestThumbnail(std::size_t record)
 {
     thumbState_[record] = Thumb::Asked;
     auto catalog = catalog_;
+    auto reader = reader_;
     const unsigned generation = generation_;
     const int side = thumbSide_;
-    work_->Post([this, catalog, record, generation, side]() -> BackgroundWork::Finish {
+    work_->Post([this, catalog, reader, record, generation, side]() -> BackgroundWork::Finish {
         std::optional<Picture> thumbnail;
         try {
-            InputFile data(catalog->DataPath());
-            thumbnail = MakeRecordThumbnail(data, catalog->Records()[record], side);
+            if (!reader->data)
+                reader->data.emplace(catalog->DataPath());
+            thumbnail = MakeRecordThumbnail(*reader->data, catalog->Records()[record], side);
         } catch (const std::exception&) {
             // A data file that cannot be read shows no thumbnails.
         }
-        return [this, record, generation, thumbnail = std::move(thumbnail)] {
+        return [this, record, generation, side, thumbnail = std::move(thumbnail)] {
             if (generation != generation_ || record >= thumbState_.size())
                 return;
-            if (!thumbnail) {
+            if (side != thumbSide_) {
+                thumbState_[record] = Thumb::Unknown;
+            } else if (!thumbnail) {
                 thumbState_[record] = Thumb::None;
             } else {
                 const GdiHandle<HBITMAP> bitmap(ThumbnailBitmap(*thumbnail, thumbSide_));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -18,10 +19,23 @@
 #include "app/run/RunCommand.h"
 #include "app/win32-common/GothicFont.h"
 #include "app/win32-common/MessageBoxDialogs.h"
+#include "base/InputFile.h"
 #include "editor/ArchiveCatalog.h"
+#include "editor/ArchiveEntryDecoder.h"
 #include "editor/EditorDocument.h"
 
 namespace pomvella::win32 {
+
+// What reads one archive's data file: touched only on the work's thread,
+// which keeps its handles open from one job to the next.
+struct ArchiveReader {
+    explicit ArchiveReader(std::shared_ptr<const ArchiveCatalog> opened) : catalog(std::move(opened)), decoder(*catalog)
+    {
+    }
+    std::shared_ptr<const ArchiveCatalog> catalog;
+    ArchiveEntryDecoder decoder;    // the rows' pictures
+    std::optional<InputFile> data;  // the thumbnails
+};
 
 // The character editor's window: menus, the sources (the archive's records
 // with thumbnails, filtered by name), the table's rows, the source view with
@@ -123,6 +137,7 @@ private:
     // The archive open (shared with the jobs that decode from it), the
     // records the filter keeps, which the table uses, and the thumbnails.
     std::shared_ptr<const ArchiveCatalog> catalog_;
+    std::shared_ptr<ArchiveReader> reader_;
     std::vector<std::size_t> shown_;
     std::vector<bool> used_;
     enum class Thumb : unsigned char { Unknown, Asked, None, Ready };
