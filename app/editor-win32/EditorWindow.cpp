@@ -313,7 +313,9 @@ void EditorWindow::CreateControls()
     sources_ = make(WC_LISTVIEWW,
                     WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
                     WS_EX_CLIENTEDGE, "", kSources);
-    rows_ = make(WC_LISTVIEWW, WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
+    // F2 or a slow second click on a row edits its output's name.
+    rows_ = make(WC_LISTVIEWW,
+                 WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | LVS_EDITLABELS,
                  WS_EX_CLIENTEDGE, "", kRows);
     sourceView_ = std::make_unique<SourceView>(instance_, window_, kSourceView, document_);
     outputView_ = std::make_unique<OutputView>(instance_, window_, kOutputView, document_);
@@ -418,6 +420,14 @@ bool EditorWindow::PreTranslate(MSG& message)
         return false;
     if (TranslateAcceleratorW(window_, accelerators_, &message))
         return true;
+    if (message.message == WM_KEYDOWN && message.wParam == VK_F2 && message.hwnd == rows_ && row_) {
+        ListView_EditLabel(rows_, static_cast<int>(*row_));
+        return true;
+    }
+    // The box editing a row's name takes Enter and Esc itself.
+    HWND nameEdit = ListView_GetEditControl(rows_);
+    if (nameEdit != nullptr && message.hwnd == nameEdit)
+        return false;
     return IsDialogMessageW(window_, &message) != FALSE;
 }
 
@@ -1008,6 +1018,14 @@ LRESULT EditorWindow::OnNotify(const NMHDR& header)
         }
         case NM_CUSTOMDRAW:
             return DrawRowItem(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
+        case LVN_ENDLABELEDITW: {
+            // The list shows the document's name again either way: FillRows.
+            const auto& edited = reinterpret_cast<const NMLVDISPINFOW&>(header);
+            const auto row = static_cast<std::size_t>(edited.item.iItem);
+            if (edited.item.pszText != nullptr && row < document_.Table().rows.size())
+                document_.SetOutput(row, platform::Utf8FromWide(edited.item.pszText));
+            return FALSE;
+        }
         default:
             return 0;
         }
