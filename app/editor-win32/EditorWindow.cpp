@@ -437,7 +437,8 @@ void EditorWindow::ResetDocument(EditorDocument document)
     document_ = std::move(document);
     document_.Listen([this] { DocumentChanged(); });
     row_.reset();
-    commentsNoted_ = false;
+    // Only a file opened from disk can hold comments that saving drops.
+    commentsNoted_ = document_.File().empty();
     DocumentChanged();
     SelectRow(document_.Table().rows.empty() ? std::nullopt : std::optional<std::size_t>(0));
 }
@@ -816,11 +817,7 @@ bool EditorWindow::Save()
 {
     if (document_.File().empty())
         return SaveAs();
-    if (!document_.File().empty() && !commentsNoted_) {
-        commentsNoted_ = true;
-        MessageBoxW(window_, Wide(text::kCommentsMayBeLost).c_str(), Wide(text::kEditorName).c_str(),
-                    MB_OK | MB_ICONINFORMATION);
-    }
+    NoteComments();
     try {
         document_.Save();
     } catch (const std::exception& error) {
@@ -831,17 +828,22 @@ bool EditorWindow::Save()
     return true;
 }
 
+void EditorWindow::NoteComments()
+{
+    if (commentsNoted_)
+        return;
+    commentsNoted_ = true;
+    MessageBoxW(window_, Wide(text::kCommentsMayBeLost).c_str(), Wide(text::kEditorName).c_str(),
+                MB_OK | MB_ICONINFORMATION);
+}
+
 bool EditorWindow::SaveAs()
 {
     const auto file =
         AskFile(window_, true, Filter(text::kTableFilesFilter, L"*.toml"), L"toml", L"", document_.File());
     if (!file)
         return false;
-    if (!document_.File().empty() && !commentsNoted_) {
-        commentsNoted_ = true;
-        MessageBoxW(window_, Wide(text::kCommentsMayBeLost).c_str(), Wide(text::kEditorName).c_str(),
-                    MB_OK | MB_ICONINFORMATION);
-    }
+    NoteComments();
     try {
         document_.SaveAs(*file);
     } catch (const std::exception& error) {

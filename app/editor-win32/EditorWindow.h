@@ -94,6 +94,9 @@ private:
     void OpenArchiveByDialog();
     bool Save();
     bool SaveAs();
+    // Says once, before the first save of a table opened from a file, that
+    // its comments may be lost.
+    void NoteComments();
     // True when the changes are saved, or may be lost.
     bool AskToKeepChanges();
     void Undo();
@@ -153,7 +156,7 @@ private:
     std::string pictureError_;
     bool pictureAsked_ = false;
 
-    bool commentsNoted_ = false;
+    bool commentsNoted_ = true;
     std::filesystem::path hostPath_;
     RunState runState_;
 };
