@@ -255,6 +255,7 @@ void EditorWindow::CreateMenus()
                            {kSaveAs, Item(text::kFileSaveAs, L"Ctrl+Shift+S")},
                            {0, L""},
                            {kOpenArchive, Item(text::kFileOpenArchive, L"Ctrl+R")},
+                           {kAddPicture, Item(text::kFileAddPicture)},
                            {0, L""},
                            {kQuit, Item(text::kFileQuit)}});
     menu(text::kMenuEdit, {{kUndo, Item(text::kEditUndo, L"Ctrl+Z")},
@@ -563,7 +564,8 @@ void EditorWindow::UpdateMenus()
     enable(kRemoveRow, row_.has_value());
     enable(kMoveRowUp, row_ && *row_ > 0);
     enable(kMoveRowDown, row_ && *row_ + 1 < document_.Table().rows.size());
-    // Picture files as sources come with their own kind of row.
+    // Greyed until rows can name picture files (a source kind of their
+    // own): then it opens one and adds it to the sources, as a drop will.
     enable(kAddPicture, false);
 }
 
