@@ -25,6 +25,8 @@ inline constexpr std::string_view kEditRedo = "やり直し(&R)";
 inline constexpr std::string_view kEditAddRow = "行を追加(&A)";
 inline constexpr std::string_view kEditDuplicateRow = "行を複製(&D)";
 inline constexpr std::string_view kEditRemoveRow = "行を削除(&L)";
+inline constexpr std::string_view kEditMoveRowUp = "行を上へ(&K)";
+inline constexpr std::string_view kEditMoveRowDown = "行を下へ(&J)";
 inline constexpr std::string_view kMenuView = "表示(&V)";
 inline constexpr std::string_view kViewFit = "全体表示(&W)";
 inline constexpr std::string_view kViewZoom1 = "1:1";
@@ -42,6 +44,10 @@ inline constexpr std::string_view kColumnSize = "大きさ";
 inline constexpr std::string_view kColumnSeeds = "種点";
 inline constexpr std::string_view kColumnFill = "塗り";
 inline constexpr std::string_view kColumnBackground = "背景";
+
+// Column heads of the sources' list.
+inline constexpr std::string_view kColumnRecordName = "名前";
+inline constexpr std::string_view kColumnRecordBytes = "バイト数";
 
 // Field labels below the views.
 inline constexpr std::string_view kLabelFilter = "絞り込み";

@@ -8,14 +8,9 @@
 
 #include "app/form/FormDialogs.h"
 #include "app/run/RunCommand.h"
+#include "app/win32-common/GothicFont.h"
 
 namespace pomvella::win32 {
-
-// A GDI font that is deleted with its owner.
-struct FontDeleter {
-    void operator()(HFONT font) const { DeleteObject(font); }
-};
-using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
 
 // The one window as a plain Win32 window: two path boxes with their browse
 // buttons and the run button. It carries the state of a run in its fields.

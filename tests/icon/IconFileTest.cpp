@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "app/form/ProgramIconPicture.h"
-#include "app/win32/IconFile.h"
+#include "app/win32-common/IconFile.h"
 #include "base/Bytes.h"
 
 namespace pomvella {

@@ -16,7 +16,7 @@ case "${1:-}" in
     zip_file=$2 generator=$3 cli=$4 ;;
   --make)
     exe_dir=$2 version=$3 generator=$4 cli=$5
-    if [ ! -f "$exe_dir/pomvella-cli.exe" ] || [ ! -f "$exe_dir/pomvella.exe" ]; then
+    if [ ! -f "$exe_dir/pomvella-cli.exe" ] || [ ! -f "$exe_dir/pomvella.exe" ] || [ ! -f "$exe_dir/pomvella-editor.exe" ]; then
       skip "no Windows build in $exe_dir: run scripts/build-windows first (scripts/test runs this check again after it)"
     fi ;;
   *)
@@ -35,10 +35,10 @@ fi
 
 unzip -q "$zip_file" -d "$work/unzipped"
 folder=$work/unzipped/$(basename "$zip_file" .zip)
-for file in pomvella.exe pomvella-cli.exe README.txt; do
+for file in pomvella.exe pomvella-editor.exe pomvella-cli.exe README.txt; do
   [ -f "$folder/$file" ] || fail "the zip lacks $(basename "$folder")/$file"
 done
-[ "$(ls "$folder" | wc -l)" -eq 3 ] || fail "the zip holds more than the two programs and the read-me: $(ls "$folder")"
+[ "$(ls "$folder" | wc -l)" -eq 4 ] || fail "the zip holds more than the three programs and the read-me: $(ls "$folder")"
 head -c 3 "$folder/README.txt" | cmp -s - <(printf '\xEF\xBB\xBF') || fail "README.txt does not start with a UTF-8 byte-order mark"
 grep -q 'これは何か' "$folder/README.txt" || fail "README.txt has no Japanese part"
 

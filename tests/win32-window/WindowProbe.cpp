@@ -9,6 +9,7 @@
 //         and combo box ("field" and its id), or "none"
 // Output is UTF-8, one "key=value" per line.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -51,7 +52,13 @@ void Line(const char* key, const std::string& value)
     std::printf("%s=%s\n", key, escaped.c_str());
 }
 
-HWND FindForm() { return FindWindowW(L"PomvellaForm1", nullptr); }
+// The main window, or the window of the class POMVELLA_PROBE_CLASS names
+// (the editor's test).
+HWND FindForm()
+{
+    const wchar_t* other = _wgetenv(L"POMVELLA_PROBE_CLASS");
+    return FindWindowW(other != nullptr && *other != L'\0' ? other : L"PomvellaForm1", nullptr);
+}
 
 int ReportForm(HWND form)
 {

@@ -1,16 +1,24 @@
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include <windows.h>
 
+#include "app/form/ApplicationTitle.h"
 #include "app/form/FormDialogs.h"
 
 namespace pomvella::win32 {
 
 // The run command's message boxes and the default error box as MessageBoxW,
-// owned by the window; the host is started as a Windows program.
+// owned by the window; the host is started as a Windows program. The error
+// box carries the program's title (UTF-8).
 class MessageBoxDialogs : public FormDialogs {
 public:
-    explicit MessageBoxDialogs(HWND owner) : owner_(owner) { }
+    explicit MessageBoxDialogs(HWND owner, std::string errorCaption = kApplicationTitle)
+        : owner_(owner), errorCaption_(std::move(errorCaption))
+    {
+    }
 
     bool ShowMessage(RunMessage message, const std::vector<std::string>& notes) override;
     void LaunchHost(const std::filesystem::path& host) override;
@@ -18,6 +26,7 @@ public:
 
 private:
     HWND owner_;
+    std::string errorCaption_;
 };
 
 // The MessageBoxW flags of one of the run command's messages; OK, the first

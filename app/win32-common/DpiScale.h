@@ -32,7 +32,8 @@ UINT DpiOfWindow(HWND window);
 // The dots per inch that a new window gets before it has a monitor.
 UINT DpiOfSystem();
 
-// The window rectangle around a client area of width × height at dpi.
-RECT FrameForClient(int width, int height, DWORD style, DWORD exStyle, UINT dpi);
+// The window rectangle around a client area of width × height at dpi, with
+// room for a menu bar when the window has one.
+RECT FrameForClient(int width, int height, DWORD style, DWORD exStyle, UINT dpi, bool withMenu = false);
 
 }  // namespace pomvella::win32

@@ -1,4 +1,4 @@
-#include "app/win32/DpiScale.h"
+#include "app/win32-common/DpiScale.h"
 
 namespace pomvella::win32 {
 namespace {
@@ -38,13 +38,14 @@ UINT DpiOfSystem()
     return dpi != 0 ? dpi : ScreenDpi();
 }
 
-RECT FrameForClient(int width, int height, DWORD style, DWORD exStyle, UINT dpi)
+RECT FrameForClient(int width, int height, DWORD style, DWORD exStyle, UINT dpi, bool withMenu)
 {
     using AdjustFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
     static const auto adjustForDpi = User32Function<AdjustFunction>("AdjustWindowRectExForDpi");
     RECT frame{0, 0, width, height};
-    if (adjustForDpi == nullptr || !adjustForDpi(&frame, style, FALSE, exStyle, dpi))
-        AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    const BOOL menu = withMenu ? TRUE : FALSE;
+    if (adjustForDpi == nullptr || !adjustForDpi(&frame, style, menu, exStyle, dpi))
+        AdjustWindowRectEx(&frame, style, menu, exStyle);
     return frame;
 }
 

@@ -1,4 +1,4 @@
-#include "app/win32/IconFile.h"
+#include "app/win32-common/IconFile.h"
 
 #include <cstdint>
 #include <vector>

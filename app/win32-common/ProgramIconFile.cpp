@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/win32/IconFile.h"
+#include "app/win32-common/IconFile.h"
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,5 @@
-#include "app/win32/MessageBoxDialogs.h"
+#include "app/win32-common/MessageBoxDialogs.h"
 
-#include "app/form/ApplicationTitle.h"
 #include "app/run/HostLauncher.h"
 #include "base/Platform.h"
 
@@ -18,7 +17,7 @@ void MessageBoxDialogs::LaunchHost(const std::filesystem::path& host) { StartHos
 
 void MessageBoxDialogs::ShowErrorBox(const std::string& text)
 {
-    MessageBoxW(owner_, platform::WideFromUtf8(text).c_str(), platform::WideFromUtf8(kApplicationTitle).c_str(),
+    MessageBoxW(owner_, platform::WideFromUtf8(text).c_str(), platform::WideFromUtf8(errorCaption_).c_str(),
                 MB_OK | MB_ICONERROR);
 }
 

@@ -1,0 +1,226 @@
+#include "app/editor-win32/SourceView.h"
+
+#include <cmath>
+
+#include <windowsx.h>
+
+#include "app/win32-common/DpiScale.h"
+
+namespace pomvella::win32 {
+namespace {
+
+// Picture pixels of margin around the picture and the crop when fitting.
+constexpr int kFitMargin = 8;
+// The crop rectangle's colour: seen on any picture, and told apart from it.
+constexpr COLORREF kCropColour = RGB(255, 0, 255);
+constexpr COLORREF kPastEdgeColour = RGB(112, 112, 112);
+
+LPCWSTR CursorFor(RectPart part)
+{
+    switch (part) {
+    case RectPart::Inside:
+        return MAKEINTRESOURCEW(32646);  // IDC_SIZEALL
+    case RectPart::Left:
+    case RectPart::Right:
+        return MAKEINTRESOURCEW(32644);  // IDC_SIZEWE
+    case RectPart::Top:
+    case RectPart::Bottom:
+        return MAKEINTRESOURCEW(32645);  // IDC_SIZENS
+    case RectPart::TopLeft:
+    case RectPart::BottomRight:
+        return MAKEINTRESOURCEW(32642);  // IDC_SIZENWSE
+    case RectPart::TopRight:
+    case RectPart::BottomLeft:
+        return MAKEINTRESOURCEW(32643);  // IDC_SIZENESW
+    case RectPart::Outside:
+        break;
+    }
+    return MAKEINTRESOURCEW(32512);  // IDC_ARROW
+}
+
+}  // namespace
+
+SourceView::SourceView(HINSTANCE instance, HWND parent, int id, EditorDocument& document) : document_(document)
+{
+    Create(instance, L"PomvellaSourceView", parent, id, WS_CHILD | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE);
+}
+
+void SourceView::Show(std::optional<std::size_t> row, const Picture* picture)
+{
+    const bool rowChanged = row != row_;
+    row_ = row;
+    bitmap_ = picture != nullptr ? PictureBitmap(*picture) : PictureBitmap();
+    if (rowChanged || fitting_)
+        Fit();
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+void SourceView::Refresh() { InvalidateRect(window_, nullptr, FALSE); }
+
+ViewSize SourceView::Size() const
+{
+    RECT client{};
+    GetClientRect(window_, &client);
+    return ViewSize{client.right, client.bottom};
+}
+
+Rect SourceView::CropNow() const
+{
+    return row_ && *row_ < document_.Table().rows.size() ? document_.Row(*row_).crop : Rect{};
+}
+
+double SourceView::FitZoomNow() const
+{
+    return FitZoom(ShownExtent(bitmap_.Width(), bitmap_.Height(), CropNow(), kFitMargin), Size());
+}
+
+void SourceView::Fit()
+{
+    fitting_ = true;
+    zoom_.Fit(ShownExtent(bitmap_.Width(), bitmap_.Height(), CropNow(), kFitMargin), Size());
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+void SourceView::ZoomTo(double zoom)
+{
+    fitting_ = false;
+    const ViewSize size = Size();
+    zoom_.ZoomAround(zoom, PicturePoint{size.width / 2.0, size.height / 2.0});
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+void SourceView::SetDpi(UINT dpi) { dpi_ = dpi; }
+
+PicturePoint SourceView::PictureAt(LPARAM lParam) const
+{
+    return zoom_.ToPicture(
+        PicturePoint{static_cast<double>(GET_X_LPARAM(lParam)), static_cast<double>(GET_Y_LPARAM(lParam))});
+}
+
+void SourceView::Paint(HDC target, const RECT& client)
+{
+    const GdiHandle<HBRUSH> pastEdge(CreateSolidBrush(kPastEdgeColour));
+    FillRect(target, &client, pastEdge.get());
+    const auto at = [&](double x, double y) {
+        const PicturePoint view = zoom_.ToView(PicturePoint{x, y});
+        return POINT{static_cast<LONG>(std::lround(view.x)), static_cast<LONG>(std::lround(view.y))};
+    };
+    if (!bitmap_.Empty()) {
+        const POINT topLeft = at(0, 0);
+        const POINT bottomRight = at(bitmap_.Width(), bitmap_.Height());
+        bitmap_.Draw(target, topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
+    }
+    if (!row_ || *row_ >= document_.Table().rows.size())
+        return;
+    const Rect crop = CropNow();
+    const POINT topLeft = at(crop.left, crop.top);
+    const POINT bottomRight = at(crop.right, crop.bottom);
+    const GdiHandle<HPEN> pen(CreatePen(PS_SOLID, ScaleForDpi(1, dpi_), kCropColour));
+    const HGDIOBJ oldPen = SelectObject(target, pen.get());
+    const HGDIOBJ oldBrush = SelectObject(target, GetStockObject(NULL_BRUSH));
+    Rectangle(target, topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
+    SelectObject(target, oldBrush);
+    SelectObject(target, oldPen);
+    if (GetFocus() == window_) {
+        RECT focus = client;
+        DrawFocusRect(target, &focus);
+    }
+}
+
+LRESULT SourceView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT:
+        PaintBuffered(window_, [&](HDC target, const RECT& client) { Paint(target, client); });
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SIZE:
+        if (fitting_)
+            Fit();
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        InvalidateRect(window_, nullptr, FALSE);
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS;
+    case WM_LBUTTONDOWN: {
+        SetFocus(window_);
+        if (!row_)
+            return 0;
+        press_ = PictureAt(lParam);
+        dragStart_ = CropNow();
+        dragPart_ = HitRect(dragStart_, press_, ToleranceAt(zoom_.Zoom()));
+        if (dragPart_ != RectPart::Outside) {
+            drag_ = document_.BeginDrag();
+            SetCapture(window_);
+        }
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (GetCapture() == window_ && row_ && dragPart_ != RectPart::Outside)
+            document_.SetCrop(*row_, DragRect(dragStart_, dragPart_, press_, PictureAt(lParam)), drag_);
+        return 0;
+    case WM_LBUTTONUP:
+        if (GetCapture() == window_)
+            ReleaseCapture();
+        return 0;
+    case WM_CAPTURECHANGED:
+        dragPart_ = RectPart::Outside;
+        return 0;
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT && row_) {
+            POINT mouse{};
+            GetCursorPos(&mouse);
+            ScreenToClient(window_, &mouse);
+            const RectPart part =
+                GetCapture() == window_
+                    ? dragPart_
+                    : HitRect(CropNow(),
+                              zoom_.ToPicture(PicturePoint{static_cast<double>(mouse.x), static_cast<double>(mouse.y)}),
+                              ToleranceAt(zoom_.Zoom()));
+            SetCursor(LoadCursorW(nullptr, CursorFor(part)));
+            return TRUE;
+        }
+        return Default(message, wParam, lParam);
+    case WM_MOUSEWHEEL: {
+        const int steps = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+        POINT mouse{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ScreenToClient(window_, &mouse);
+        fitting_ = false;
+        zoom_.ZoomAround(SteppedZoom(zoom_.Zoom(), FitZoomNow(), steps),
+                         PicturePoint{static_cast<double>(mouse.x), static_cast<double>(mouse.y)});
+        InvalidateRect(window_, nullptr, FALSE);
+        return 0;
+    }
+    case WM_KEYDOWN: {
+        if (!row_)
+            return 0;
+        const bool shift = GetKeyState(VK_SHIFT) < 0;
+        std::optional<Arrow> arrow;
+        switch (wParam) {
+        case VK_LEFT:
+            arrow = Arrow::Left;
+            break;
+        case VK_UP:
+            arrow = Arrow::Up;
+            break;
+        case VK_RIGHT:
+            arrow = Arrow::Right;
+            break;
+        case VK_DOWN:
+            arrow = Arrow::Down;
+            break;
+        default:
+            return Default(message, wParam, lParam);
+        }
+        document_.SetCrop(*row_, NudgeRect(CropNow(), *arrow, shift));
+        return 0;
+    }
+    default:
+        return Default(message, wParam, lParam);
+    }
+}
+
+}  // namespace pomvella::win32
