@@ -53,8 +53,7 @@ inline constexpr std::string_view kWholePicture = "(全体)";
 
 // Questions and notes.
 inline constexpr std::string_view kAskSaveChanges = "変更を保存しますか？";
-inline constexpr std::string_view kCommentsMayBeLost =
-    "開いたﾌｧｲﾙのｺﾒﾝﾄは保存すると失われることがあります.";
+inline constexpr std::string_view kCommentsMayBeLost = "開いたﾌｧｲﾙのｺﾒﾝﾄは保存すると失われることがあります.";
 inline constexpr std::string_view kAskHostExecutable = "Ruvelle実行ファイルを選んでください";
 inline constexpr std::string_view kTableFilesFilter = "キャラクタ表 (*.toml)";
 inline constexpr std::string_view kIndexFilesFilter = "ToHeart2インデクス (*.000)";
