@@ -212,8 +212,7 @@ void EditorWindow::LayOut()
     resize(1200, 760);
 
     connect(&filterBox, &QLineEdit::textChanged, this, &EditorWindow::ApplyFilter);
-    connect(sourcesList.verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &EditorWindow::RequestVisibleThumbnails);
+    connect(sourcesList.verticalScrollBar(), &QScrollBar::valueChanged, this, &EditorWindow::RequestVisibleThumbnails);
     connect(&sourcesList, &QListWidget::itemActivated, this, &EditorWindow::UseSelectedSource);
     connect(&rowsList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (refreshing_ || item == nullptr)
@@ -335,7 +334,8 @@ void EditorWindow::RefreshFields()
 void EditorWindow::CropFieldEdited()
 {
     if (selectedRow_)
-        document_->SetCrop(*selectedRow_, Rect{cropLeft.value(), cropTop.value(), cropRight.value(), cropBottom.value()});
+        document_->SetCrop(*selectedRow_,
+                           Rect{cropLeft.value(), cropTop.value(), cropRight.value(), cropBottom.value()});
 }
 
 void EditorWindow::SizeFieldEdited()

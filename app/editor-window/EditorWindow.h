@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,9 +18,8 @@
 #include <QMainWindow>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QVBoxLayout>
-#include <QHBoxLayout>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include "app/editor-window/EditorDialogs.h"
 #include "app/editor-window/OutputView.h"

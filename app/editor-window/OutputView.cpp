@@ -91,9 +91,9 @@ void OutputView::paintEvent(QPaintEvent*)
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         const Rect& fill = *row->fill;
-        painter.drawRect(QRect(origin + QPoint(fill.left * zoom, fill.top * zoom),
-                               QSize(fill.Width() * zoom, fill.Height() * zoom))
-                             .adjusted(0, 0, -1, -1));
+        painter.drawRect(
+            QRect(origin + QPoint(fill.left * zoom, fill.top * zoom), QSize(fill.Width() * zoom, fill.Height() * zoom))
+                .adjusted(0, 0, -1, -1));
     }
     for (std::size_t i = 0; i < row->seeds.size(); ++i) {
         const Point seed = row->seeds[i];

@@ -118,7 +118,8 @@ void SourceView::paintEvent(QPaintEvent*)
     pen.setCosmetic(true);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(QPointF(topLeft.x, topLeft.y), QPointF(bottomRight.x, bottomRight.y)).adjusted(0, 0, -1, -1));
+    painter.drawRect(
+        QRectF(QPointF(topLeft.x, topLeft.y), QPointF(bottomRight.x, bottomRight.y)).adjusted(0, 0, -1, -1));
 }
 
 void SourceView::mousePressEvent(QMouseEvent* event)

@@ -26,7 +26,8 @@ int main(int argc, char** argv)
     pomvella::EditorWindow window;
     if (start.table) {
         try {
-            window.SetDocument(std::make_unique<pomvella::EditorDocument>(pomvella::EditorDocument::Open(*start.table)));
+            window.SetDocument(
+                std::make_unique<pomvella::EditorDocument>(pomvella::EditorDocument::Open(*start.table)));
         } catch (const pomvella::Error& error) {
             // As the main window: a table that does not load ends the program.
             pomvella::MessageBoxDialogs(nullptr).ShowErrorBox(pomvella::ErrorBoxText(error.what()));
