@@ -208,6 +208,8 @@ void EditorWindow::LayOut()
     splitter_.setStretchFactor(0, 1);
     splitter_.setStretchFactor(1, 3);
     splitter_.setStretchFactor(2, 2);
+    // Room for a record's whole name beside its thumbnail.
+    splitter_.setSizes({260, 540, 400});
     setCentralWidget(&splitter_);
     resize(1200, 760);
 
