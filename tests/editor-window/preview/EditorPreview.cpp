@@ -24,8 +24,7 @@ int main(int argc, char** argv)
     pomvella::sample::SampleArchiveOptions options;
     options.recordCount = 200;
     options.smallTextures = true;
-    pomvella::sample::WriteSampleArchive(pomvella::sample::MakeSampleArchive(options), index,
-                                         folder / "TH2Data.001");
+    pomvella::sample::WriteSampleArchive(pomvella::sample::MakeSampleArchive(options), index, folder / "TH2Data.001");
 
     pomvella::EditorWindow window;
     window.resize(1200, 720);
