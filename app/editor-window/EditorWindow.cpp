@@ -53,7 +53,13 @@ EditorWindow::EditorWindow(std::unique_ptr<EditorDialogs> dialogs)
     loader_ = std::make_unique<SourceLoader>(nullptr, this);
 }
 
-EditorWindow::~EditorWindow() { loader_.reset(); }
+EditorWindow::~EditorWindow()
+{
+    // The list's viewport still has events while the list is destroyed,
+    // after this window's members have begun to go.
+    sourcesList.viewport()->removeEventFilter(this);
+    loader_.reset();
+}
 
 void EditorWindow::BuildMenus()
 {
