@@ -1,11 +1,15 @@
 #include "app/editor-window/EditorWindow.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QStatusBar>
 
+#include "app/editor-form/EditorStart.h"
 #include "app/editor-form/EditorTexts.h"
 #include "app/editor-window/PictureImage.h"
 #include "app/editor-window/QtEditorDialogs.h"
@@ -47,6 +51,7 @@ EditorWindow::EditorWindow(std::unique_ptr<EditorDialogs> dialogs)
     : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtEditorDialogs>(this))
 {
     setFont(GothicFont(kWindowTextPixels));
+    setAcceptDrops(true);
     BuildMenus();
     LayOut();
     SetDocument(std::make_unique<EditorDocument>());
@@ -616,6 +621,31 @@ void EditorWindow::Build()
     const ButtonRun run = RunBuildCommandFromButton(request, state, *dialogs_);
     if (run.failure)
         dialogs_->ShowErrorBox(ErrorBoxText(*run.failure));
+}
+
+void EditorWindow::OpenDroppedFile(const std::filesystem::path& file)
+{
+    // Picture files join the sources once the table has rows for them.
+    if (BeginsLikePackIndex(file))
+        OpenArchive(file);
+    else
+        OpenTable(file);
+}
+
+void EditorWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.front().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void EditorWindow::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    OpenDroppedFile(PathFromQString(urls.front().toLocalFile()));
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event)

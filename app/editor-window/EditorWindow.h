@@ -59,6 +59,9 @@ public:
     // Opens a table file, asking first about unsaved changes; false when
     // cancelled or the table does not load (its error shown).
     bool OpenTable(const std::filesystem::path& file);
+    // A file dropped on the window or named on the command line: an index
+    // opens as the archive, anything else as a table.
+    void OpenDroppedFile(const std::filesystem::path& file);
 
     EditorDocument& Document() { return *document_; }
     std::optional<std::size_t> SelectedRow() const { return selectedRow_; }
@@ -92,6 +95,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

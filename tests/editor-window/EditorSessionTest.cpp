@@ -79,6 +79,24 @@ QPoint ViewPoint(const SourceView& view, double x, double y)
     return QPoint(static_cast<int>(at.x), static_cast<int>(at.y));
 }
 
+// The character file's row with a fill, for the views' own gestures.
+constexpr const char* kFaceTable = R"([[picture]]
+output = "000.NAD"
+entry = "C00200120.BM2"
+crop = [150, 120, 250, 220]
+size = [200, 186]
+seeds = [[0, 0]]
+fill = [100, 0, 110, 186]
+)";
+
+void Wheel(QWidget& widget, int steps)
+{
+    const QPointF at(widget.width() / 2.0, widget.height() / 2.0);
+    QWheelEvent event(at, widget.mapToGlobal(at), QPoint(), QPoint(0, steps * 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&widget, &event);
+}
+
 // The centre of picture pixel (x, y) in the output view.
 QPoint OutputPoint(const OutputView& view, int x, int y)
 {
@@ -306,6 +324,79 @@ private slots:
         QVERIFY(!window.sourcesList.isRowHidden(window.sourcesList.row(found.front())));
         window.filterBox.setText(QStringLiteral("nothing like it"));
         QVERIFY(window.sourcesList.isRowHidden(window.sourcesList.row(found.front())));
+    }
+
+    void TheViewsTurnTheWheelKeysAndMouseIntoEdits()
+    {
+        OpenWindow(kFaceTable);
+        EditorWindow& window = *window_;
+        QTRY_VERIFY(window.SourceReady());
+        QVERIFY(window.Preview() && window.Preview()->reduced);
+
+        // The wheel steps between the zooms, around the pointer.
+        window.actionZoom2.trigger();
+        Wheel(window.sourceView, 1);
+        QCOMPARE(window.sourceView.Zoom().Zoom(), 4.0);
+        Wheel(window.sourceView, 1);
+        QCOMPARE(window.sourceView.Zoom().Zoom(), 8.0);
+        Wheel(window.sourceView, -2);
+        QCOMPARE(window.sourceView.Zoom().Zoom(), 2.0);
+
+        // Arrows nudge the crop, Shift by ten; each nudge is one undo step.
+        window.sourceView.setFocus();
+        QTest::keyClick(&window.sourceView, Qt::Key_Right);
+        QTest::keyClick(&window.sourceView, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(window.Document().Row(0).crop, (Rect{151, 130, 251, 230}));
+        QCOMPARE(window.cropTop.value(), 130);
+        window.actionUndo.trigger();
+        QCOMPARE(window.Document().Row(0).crop, (Rect{151, 120, 251, 220}));
+
+        // A seed dragged is one undo step.
+        OutputView& output = window.outputView;
+        QTest::mousePress(&output, Qt::LeftButton, {}, OutputPoint(output, 0, 0));
+        QTest::mouseMove(&output, OutputPoint(output, 4, 6));
+        QTest::mouseMove(&output, OutputPoint(output, 10, 12));
+        QTest::mouseRelease(&output, Qt::LeftButton, {}, OutputPoint(output, 10, 12));
+        QCOMPARE(window.Document().Row(0).seeds, (std::vector<Point>{{10, 12}}));
+        window.actionUndo.trigger();
+        QCOMPARE(window.Document().Row(0).seeds, (std::vector<Point>{{0, 0}}));
+        window.actionRedo.trigger();
+        QCOMPARE(window.Document().Row(0).seeds, (std::vector<Point>{{10, 12}}));
+
+        // The fill moves whole when dragged from inside.
+        QTest::mousePress(&output, Qt::LeftButton, {}, OutputPoint(output, 105, 90));
+        QTest::mouseMove(&output, OutputPoint(output, 115, 95));
+        QTest::mouseRelease(&output, Qt::LeftButton, {}, OutputPoint(output, 115, 95));
+        QCOMPARE(window.Document().Row(0).fill, std::optional<Rect>(Rect{110, 5, 120, 191}));
+
+        // A right-click removes a seed; Delete removes the one just added.
+        QTest::mouseClick(&output, Qt::RightButton, {}, OutputPoint(output, 10, 12));
+        QVERIFY(window.Document().Row(0).seeds.empty());
+        QTest::mouseClick(&output, Qt::LeftButton, {}, OutputPoint(output, 3, 4));
+        QCOMPARE(window.Document().Row(0).seeds, (std::vector<Point>{{3, 4}}));
+        QTest::keyClick(&output, Qt::Key_Delete);
+        QVERIFY(window.Document().Row(0).seeds.empty());
+    }
+
+    void AFileDroppedOnTheWindowOpensAsWhatItHolds()
+    {
+        OpenWindow(kFaceTable);
+        EditorWindow& window = *window_;
+        WriteText(*folder_ / "other.toml", kOpenedTable);
+        window.OpenDroppedFile(*folder_ / "other.toml");
+        QCOMPARE(window.Document().Table().rows.size(), std::size_t(2));
+        QCOMPARE(window.Document().File(), *folder_ / "other.toml");
+        QCOMPARE(window.sourcesList.count(), 64);
+        sample::SampleArchiveOptions options;
+        options.recordCount = 10;
+        const std::filesystem::path smaller = *folder_ / "small" / "TH2Data.000";
+        std::filesystem::create_directories(smaller.parent_path());
+        sample::WriteSampleArchive(sample::MakeSampleArchive(options), smaller, smaller.parent_path() / "TH2Data.001");
+        window.OpenDroppedFile(smaller);
+        QCOMPARE(window.sourcesList.count(), 10);
+        QCOMPARE(window.Document().File(), *folder_ / "other.toml");
+        QVERIFY(dialogs_->errorBoxes.empty());
+        QVERIFY(dialogs_->run.shown.empty());
     }
 
     void StartFilesAreToldApartByWhatTheyHold_data()
