@@ -205,6 +205,15 @@ void EditorWindow::LayOut()
         sizeLayout_.addWidget(box);
         connect(box, &QSpinBox::valueChanged, this, &EditorWindow::SizeFieldEdited);
     }
+    fillBox.setText(Text(editor_text::kLabelFill));
+    sizeLayout_.addSpacing(12);
+    sizeLayout_.addWidget(&fillBox);
+    connect(&fillBox, &QCheckBox::toggled, this, &EditorWindow::FillBoxToggled);
+    for (QSpinBox* box : {&fillLeft, &fillTop, &fillRight, &fillBottom}) {
+        SetUpSpinBox(*box, -table_limits::kMaxEdge, table_limits::kMaxEdge);
+        sizeLayout_.addWidget(box);
+        connect(box, &QSpinBox::valueChanged, this, &EditorWindow::FillFieldEdited);
+    }
     sizeLayout_.addStretch(1);
     ruleLabel.setWordWrap(true);
     ruleLabel.setStyleSheet(QStringLiteral("color: #c00000"));
@@ -323,8 +332,9 @@ void EditorWindow::RefreshRows()
 void EditorWindow::RefreshFields()
 {
     const bool hasRow = selectedRow_.has_value();
-    for (QSpinBox* box : {&cropLeft, &cropTop, &cropRight, &cropBottom, &sizeWidth, &sizeHeight})
-        box->setEnabled(hasRow);
+    for (QWidget* field : std::initializer_list<QWidget*>{&cropLeft, &cropTop, &cropRight, &cropBottom, &sizeWidth,
+                                                          &sizeHeight, &fillBox})
+        field->setEnabled(hasRow);
     if (!hasRow) {
         ruleLabel.clear();
         return;
@@ -340,6 +350,17 @@ void EditorWindow::RefreshFields()
     put(cropBottom, row.crop.bottom);
     put(sizeWidth, row.width);
     put(sizeHeight, row.height);
+    {
+        const QSignalBlocker quiet(fillBox);
+        fillBox.setChecked(row.fill.has_value());
+    }
+    const Rect fill = row.fill.value_or(Rect{});
+    put(fillLeft, fill.left);
+    put(fillTop, fill.top);
+    put(fillRight, fill.right);
+    put(fillBottom, fill.bottom);
+    for (QSpinBox* box : {&fillLeft, &fillTop, &fillRight, &fillBottom})
+        box->setEnabled(row.fill.has_value());
     const std::optional<TableFault> fault = document_->RowFault(*selectedRow_);
     ruleLabel.setText(fault ? QString::fromStdString(fault->text) : QString());
 }
@@ -355,6 +376,27 @@ void EditorWindow::SizeFieldEdited()
 {
     if (selectedRow_)
         document_->SetSize(*selectedRow_, sizeWidth.value(), sizeHeight.value());
+}
+
+void EditorWindow::FillFieldEdited()
+{
+    if (selectedRow_ && document_->Row(*selectedRow_).fill)
+        document_->SetFill(*selectedRow_,
+                           Rect{fillLeft.value(), fillTop.value(), fillRight.value(), fillBottom.value()});
+}
+
+void EditorWindow::FillBoxToggled(bool on)
+{
+    if (!selectedRow_)
+        return;
+    if (!on) {
+        document_->ClearFill(*selectedRow_);
+        return;
+    }
+    // A new fill starts as the picture's rightmost column, where the
+    // built-in face paints its edge.
+    const TableRow& row = document_->Row(*selectedRow_);
+    document_->SetFill(*selectedRow_, Rect{row.width - 1, 0, row.width, row.height});
 }
 
 bool EditorWindow::SourceReady() const

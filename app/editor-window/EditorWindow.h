@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -77,6 +78,8 @@ public:
     SourceView sourceView;
     OutputView outputView;
     QSpinBox cropLeft, cropTop, cropRight, cropBottom, sizeWidth, sizeHeight;
+    QCheckBox fillBox;  // whether the row has a fill rectangle
+    QSpinBox fillLeft, fillTop, fillRight, fillBottom;
     QLabel ruleLabel;
 
     QAction actionNew, actionOpen, actionSave, actionSaveAs, actionOpenArchive, actionAddPicture, actionQuit;
@@ -117,6 +120,8 @@ private:
     bool WriteTo(const std::filesystem::path& file);
     void CropFieldEdited();
     void SizeFieldEdited();
+    void FillFieldEdited();
+    void FillBoxToggled(bool on);
 
     std::unique_ptr<EditorDialogs> dialogs_;
     std::unique_ptr<EditorDocument> document_;

@@ -369,6 +369,17 @@ private slots:
         QTest::mouseRelease(&output, Qt::LeftButton, {}, OutputPoint(output, 115, 95));
         QCOMPARE(window.Document().Row(0).fill, std::optional<Rect>(Rect{110, 5, 120, 191}));
 
+        // The fill's fields follow it and lead it; the box clears it and
+        // starts a new one at the picture's right edge.
+        QCOMPARE(window.fillRight.value(), 120);
+        window.fillBottom.setValue(186);
+        QCOMPARE(window.Document().Row(0).fill, std::optional<Rect>(Rect{110, 5, 120, 186}));
+        window.fillBox.setChecked(false);
+        QCOMPARE(window.Document().Row(0).fill, std::nullopt);
+        QVERIFY(!window.fillLeft.isEnabled());
+        window.fillBox.setChecked(true);
+        QCOMPARE(window.Document().Row(0).fill, std::optional<Rect>(Rect{199, 0, 200, 186}));
+
         // A right-click removes a seed; Delete removes the one just added.
         QTest::mouseClick(&output, Qt::RightButton, {}, OutputPoint(output, 10, 12));
         QVERIFY(window.Document().Row(0).seeds.empty());
