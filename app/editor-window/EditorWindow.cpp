@@ -205,21 +205,22 @@ void EditorWindow::LayOut()
         sizeLayout_.addWidget(box);
         connect(box, &QSpinBox::valueChanged, this, &EditorWindow::SizeFieldEdited);
     }
+    sizeLayout_.addStretch(1);
     fillBox.setText(Text(editor_text::kLabelFill));
-    sizeLayout_.addSpacing(12);
-    sizeLayout_.addWidget(&fillBox);
+    fillLayout_.addWidget(&fillBox);
     connect(&fillBox, &QCheckBox::toggled, this, &EditorWindow::FillBoxToggled);
     for (QSpinBox* box : {&fillLeft, &fillTop, &fillRight, &fillBottom}) {
         SetUpSpinBox(*box, -table_limits::kMaxEdge, table_limits::kMaxEdge);
-        sizeLayout_.addWidget(box);
+        fillLayout_.addWidget(box);
         connect(box, &QSpinBox::valueChanged, this, &EditorWindow::FillFieldEdited);
     }
-    sizeLayout_.addStretch(1);
+    fillLayout_.addStretch(1);
     ruleLabel.setWordWrap(true);
     ruleLabel.setStyleSheet(QStringLiteral("color: #c00000"));
     rightLayout_.addWidget(&rowsList, 1);
     rightLayout_.addWidget(&outputView, 2);
     rightLayout_.addWidget(&sizePanel_);
+    rightLayout_.addWidget(&fillPanel_);
     rightLayout_.addWidget(&ruleLabel);
 
     splitter_.addWidget(&leftPanel_);

@@ -42,9 +42,9 @@ class EditorWindow : public QMainWindow {
     // The containers go before the controls in them: members are destroyed
     // in reverse order, children before their parents, as Qt allows.
     QSplitter splitter_;
-    QWidget leftPanel_, middlePanel_, rightPanel_, cropPanel_, sizePanel_;
+    QWidget leftPanel_, middlePanel_, rightPanel_, cropPanel_, sizePanel_, fillPanel_;
     QVBoxLayout leftLayout_{&leftPanel_}, middleLayout_{&middlePanel_}, rightLayout_{&rightPanel_};
-    QHBoxLayout cropLayout_{&cropPanel_}, sizeLayout_{&sizePanel_};
+    QHBoxLayout cropLayout_{&cropPanel_}, sizeLayout_{&sizePanel_}, fillLayout_{&fillPanel_};
     QLabel filterLabel_, cropLabel_, sizeLabel_;
 
 public:
