@@ -2,6 +2,8 @@
 // chosen, the crop's right edge dragged, a seed clicked, undo, save, build;
 // the saved table, the build and the preview on screen compared with what
 // a hand-written table gives through pomvella-cli.
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -101,6 +103,80 @@ void Wheel(QWidget& widget, int steps)
 QPoint OutputPoint(const OutputView& view, int x, int y)
 {
     return view.Origin() + QPoint(x * view.Zoom() + view.Zoom() / 2, y * view.Zoom() + view.Zoom() / 2);
+}
+
+// A written picture's colour, through the palette for an 8-bit one.
+Rgb ColourAt(const Picture& picture, int x, int y)
+{
+    if (picture.Format() == PixelFormat::Bgr24)
+        return picture.PixelAt(x, y);
+    return picture.Palette().at(picture.Row(y)[static_cast<std::size_t>(x)]);
+}
+
+// What the output view shows against the picture a build wrote, pixel by
+// pixel at each pixel's centre, away from the seeds' crosses and numbers and
+// from the fill's outline drawn over it. Empty when they agree.
+QString CompareShownWithWritten(OutputView& view, const TableRow& row, const Picture& written)
+{
+    const QImage shown = view.grab().toImage();
+    if (written.Width() != row.width || written.Height() != row.height)
+        return QStringLiteral("the written picture is %1 x %2").arg(written.Width()).arg(written.Height());
+    std::vector<QPoint> seedCentres;
+    for (const Point& seed : row.seeds)
+        seedCentres.push_back(OutputPoint(view, seed.x, seed.y));
+    int compared = 0;
+    for (int y = 0; y < written.Height(); ++y) {
+        for (int x = 0; x < written.Width(); ++x) {
+            const QPoint at = OutputPoint(view, x, y);
+            const bool marked = std::any_of(seedCentres.begin(), seedCentres.end(), [&at](const QPoint& centre) {
+                return at.x() >= centre.x() - 8 && at.x() <= centre.x() + 40 && at.y() >= centre.y() - 24 &&
+                       at.y() <= centre.y() + 8;
+            });
+            const bool outline =
+                row.fill && x >= row.fill->left - 1 && x <= row.fill->right && y >= row.fill->top - 1 &&
+                y <= row.fill->bottom &&
+                (x <= row.fill->left || x >= row.fill->right - 1 || y <= row.fill->top || y >= row.fill->bottom - 1);
+            if (marked || outline)
+                continue;
+            const Rgb expected = ColourAt(written, x, y);
+            const QRgb pixel = shown.pixel(at);
+            if (qRed(pixel) != expected.red || qGreen(pixel) != expected.green || qBlue(pixel) != expected.blue)
+                return QStringLiteral("pixel (%1, %2) differs: shown %3 %4 %5, written %6 %7 %8, zoom %9")
+                    .arg(x)
+                    .arg(y)
+                    .arg(qRed(pixel))
+                    .arg(qGreen(pixel))
+                    .arg(qBlue(pixel))
+                    .arg(expected.red)
+                    .arg(expected.green)
+                    .arg(expected.blue)
+                    .arg(view.Zoom());
+            ++compared;
+        }
+    }
+    if (compared <= written.Width() * written.Height() / 2)
+        return QStringLiteral("only %1 pixels compared").arg(compared);
+    return {};
+}
+
+// The picture of a written character file: the bytes between its 223-byte
+// header and 12-byte trailer are an 8-bit BMP file without its 14-byte file
+// header (info header, 256 colours, rows).
+Picture NadFilePicture(const std::filesystem::path& file)
+{
+    const std::string bytes = ReadText(file);
+    constexpr std::size_t header = 223, trailer = 12, fileHeader = 14;
+    std::string bmp = "BM";
+    const auto put32 = [&bmp](std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bmp += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    const std::size_t body = bytes.size() - header - trailer;
+    put32(static_cast<std::uint32_t>(fileHeader + body));
+    put32(0);
+    put32(static_cast<std::uint32_t>(fileHeader + 40 + 256 * 4));
+    bmp += bytes.substr(header, body);
+    return DecodeBmp(ByteSpan(reinterpret_cast<const std::uint8_t*>(bmp.data()), bmp.size()));
 }
 
 }  // namespace
@@ -222,34 +298,11 @@ private slots:
             QVERIFY2(built == ReadText(cliHost.parent_path() / "B" / output), output);
         }
 
-        // The preview on screen has the pixels of the file the build wrote,
-        // away from the seeds' crosses and numbers drawn over it.
+        // The preview on screen has the pixels of the file the build wrote.
         QVERIFY(window.Preview().has_value());
-        const Picture written = LoadBmpFile(cliHost.parent_path() / "B" / "001.BMP");
-        const QImage shown = window.outputView.grab().toImage();
-        const int zoom = window.outputView.Zoom();
-        QVERIFY(zoom >= 1);
-        std::vector<QPoint> seedCentres;
-        for (const Point& seed : window.Document().Row(0).seeds)
-            seedCentres.push_back(OutputPoint(window.outputView, seed.x, seed.y));
-        int compared = 0;
-        for (int y = 0; y < written.Height(); ++y) {
-            for (int x = 0; x < written.Width(); ++x) {
-                const QPoint at = OutputPoint(window.outputView, x, y);
-                const bool marked = std::any_of(seedCentres.begin(), seedCentres.end(), [&at](const QPoint& centre) {
-                    return at.x() >= centre.x() - 8 && at.x() <= centre.x() + 40 && at.y() >= centre.y() - 24 &&
-                           at.y() <= centre.y() + 8;
-                });
-                if (marked)
-                    continue;
-                const Rgb expected = written.PixelAt(x, y);
-                const QRgb pixel = shown.pixel(at);
-                if (qRed(pixel) != expected.red || qGreen(pixel) != expected.green || qBlue(pixel) != expected.blue)
-                    QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(x).arg(y)));
-                ++compared;
-            }
-        }
-        QVERIFY(compared > written.Width() * written.Height() / 2);
+        const QString difference = CompareShownWithWritten(window.outputView, window.Document().Row(0),
+                                                           LoadBmpFile(cliHost.parent_path() / "B" / "001.BMP"));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void ABrokenRuleIsShownAndRefusesSave()
@@ -387,6 +440,25 @@ private slots:
         QCOMPARE(window.Document().Row(0).seeds, (std::vector<Point>{{3, 4}}));
         QTest::keyClick(&output, Qt::Key_Delete);
         QVERIFY(window.Document().Row(0).seeds.empty());
+    }
+
+    void TheFaceOnScreenHasTheColoursOfTheWrittenCharacterFile()
+    {
+        OpenWindow(kFaceTable);
+        EditorWindow& window = *window_;
+        QTRY_VERIFY(window.SourceReady());
+        const std::filesystem::path host = *folder_ / "Ruvelle" / "Ruvelle.exe";
+        std::filesystem::create_directories(host.parent_path());
+        WriteText(host, "");
+        dialogs_->hosts.push_back(host);
+        dialogs_->run.answers[RunMessage::Success] = false;
+        window.actionBuild.trigger();
+        QVERIFY(dialogs_->errorBoxes.empty());
+        QCOMPARE(dialogs_->run.shown, (std::vector<RunMessage>{RunMessage::Confirm, RunMessage::Success}));
+        const Picture written = NadFilePicture(host.parent_path() / "B" / "000.NAD");
+        QCOMPARE(written.Format(), PixelFormat::Indexed8);
+        const QString difference = CompareShownWithWritten(window.outputView, window.Document().Row(0), written);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void AFileDroppedOnTheWindowOpensAsWhatItHolds()
