@@ -8,13 +8,24 @@ namespace {
 
 constexpr std::array<std::uint8_t, 4> kPackMagic = {'P', 'A', 'C', 'K'};
 
+// The index's read error carries reason: at these reads the index has ended
+// early (or cannot be read at all, which the message does not tell apart).
+void ReadOrRaise(InputFile& index, MutableByteSpan out, std::string_view reason)
+{
+    try {
+        index.Read(out);
+    } catch (const Error& error) {
+        throw error.WithReason(reason);
+    }
+}
+
 }  // namespace
 
 std::optional<std::uint16_t> ReadPackHeader(InputFile& index)
 {
     std::array<std::uint8_t, kPackHeaderSize> header{};
     index.Seek(0);
-    index.Read(header);
+    ReadOrRaise(index, header, pack_reason::kHeaderCutShort);
     // A NUL among the first four bytes ends the magic early, so only the four
     // letters in this order pass.
     if (!std::equal(kPackMagic.begin(), kPackMagic.end(), header.begin()))
@@ -38,10 +49,10 @@ PackEntry ParsePackEntry(ByteSpan record)
 PackEntry ReadPackEntry(InputFile& index, int i)
 {
     if (i < 1)
-        throw ReadError();
+        throw ReadError().WithReason(pack_reason::kRecordNumberBelowOne);
     std::array<std::uint8_t, kPackRecordSize> record{};
     index.Seek(kPackHeaderSize + kPackRecordSize * static_cast<std::uint64_t>(i - 1));
-    index.Read(record);
+    ReadOrRaise(index, record, pack_reason::kRecordCutShort);
     return ParsePackEntry(record);
 }
 
@@ -69,14 +80,14 @@ std::unique_ptr<PackArchive> PackArchive::OpenPackArchive(const std::filesystem:
 PackEntry PackArchive::ReadPackEntry(int i)
 {
     if (!indexStream_)
-        throw ReadError();
+        throw ReadError().WithReason(pack_reason::kIndexClosed);
     return pomvella::ReadPackEntry(*indexStream_, i);
 }
 
 InputFile& PackArchive::DataStream()
 {
     if (!dataStream_)
-        throw ReadError();
+        throw ReadError().WithReason(pack_reason::kDataFileClosed);
     return *dataStream_;
 }
 

@@ -22,6 +22,16 @@ inline constexpr std::size_t kPackHeaderSize = 8;
 inline constexpr std::size_t kPackRecordSize = 32;
 inline constexpr std::size_t kPackNameFieldSize = 24;
 
+// The check that refused a read of the archive: the Reason() of the read
+// error, for tests and developers; the user sees the same message for all.
+namespace pack_reason {
+inline constexpr std::string_view kHeaderCutShort = "index shorter than its 8-byte header";
+inline constexpr std::string_view kRecordNumberBelowOne = "record number below 1";
+inline constexpr std::string_view kRecordCutShort = "index ends before the record does";
+inline constexpr std::string_view kIndexClosed = "index read after the archive was closed";
+inline constexpr std::string_view kDataFileClosed = "data file asked for after the archive was closed";
+}  // namespace pack_reason
+
 // Reads the 8-byte header at the start of the index. Returns the entry count,
 // or nothing when the magic is not exactly "PACK". An index shorter than the
 // header raises the read error.

@@ -55,6 +55,20 @@ void ReorderPalette(MutableByteSpan palette)
     }
 }
 
+// The entry's bytes in the data file, checked against the file before
+// anything is allocated for them.
+FileRangeSource CheckedEntryRange(InputFile& dataStream, const PackEntry& entry)
+{
+    if (entry.offset < 0 || entry.size < 0)
+        throw ReadError().WithReason(texture_reason::kNegativeOffsetOrSize);
+    const auto offset = static_cast<std::uint64_t>(entry.offset);
+    const auto size = static_cast<std::uint64_t>(entry.size);
+    const std::uint64_t dataSize = dataStream.Size();
+    if (offset > dataSize || dataSize - offset < size)
+        throw ReadError().WithReason(texture_reason::kPastDataFile);
+    return FileRangeSource(dataStream, offset, size);
+}
+
 }  // namespace
 
 std::filesystem::path TextureFilePath(const std::filesystem::path& textureFolder, const std::string& entryName)
@@ -77,36 +91,24 @@ Bytes ReadTextureBmp(InputFile& dataStream, const PackEntry& entry)
 }
 
 TextureBmpSource::TextureBmpSource(InputFile& dataStream, const PackEntry& entry)
+    : entry_(CheckedEntryRange(dataStream, entry)), entrySize_(entry_.Size())
 {
-    // The entry's offset and size are checked against the data file before
-    // anything is allocated.
-    if (entry.offset < 0 || entry.size < 0)
-        throw ReadError();
-    const auto offset = static_cast<std::uint64_t>(entry.offset);
-    entrySize_ = static_cast<std::uint64_t>(entry.size);
-    const std::uint64_t dataSize = dataStream.Size();
-    if (offset > dataSize || dataSize - offset < entrySize_)
-        throw ReadError();
-    dataRange_ = std::make_unique<FileRangeSource>(dataStream, offset, entrySize_);
-    entry_ = dataRange_.get();
     ReadHeaderBlock();
 }
-
-TextureBmpSource::TextureBmpSource(ByteSource& entry) : entry_(&entry), entrySize_(entry.Size()) { ReadHeaderBlock(); }
 
 void TextureBmpSource::ReadHeaderBlock()
 {
     if (entrySize_ <= kEntryHeaderBlockSize)
-        throw ReadError();
+        throw ReadError().WithReason(texture_reason::kNoHeaderBlock);
     fileSize_ = entrySize_ - kDroppedHeaderBytes;
     if (fileSize_ < kFileHeaderBlockSize)
-        throw ReadError();  // an entry of 65..1087 bytes cannot fill the header block
+        throw ReadError().WithReason(texture_reason::kShortHeaderBlock);
 
     // The entry's bytes 0..53 and 64..1087: the 10 extra header bytes go.
     headerBlock_.resize(kFileHeaderBlockSize);
     const MutableByteSpan header(headerBlock_);
-    entry_->ReadAt(0, header.first(bmp::kHeadersSize));
-    entry_->ReadAt(kEntryHeaderBlockSize, header.subspan(bmp::kHeadersSize));
+    entry_.ReadAt(0, header.first(bmp::kHeadersSize));
+    entry_.ReadAt(kEntryHeaderBlockSize, header.subspan(bmp::kHeadersSize));
     RewriteHeaderFields(header, static_cast<std::size_t>(fileSize_));
     const MutableByteSpan palette = header.subspan(bmp::kHeadersSize);
     ConvertPaletteColours(palette);
@@ -119,7 +121,7 @@ void TextureBmpSource::ReadHeaderBlock()
     const std::uint32_t h = LoadU32(header, bmp::kHeightField) & 0xFFFFu;
     if (h >= 2) {
         if (static_cast<std::uint64_t>(h) * w > fileSize_ - kFileHeaderBlockSize)
-            throw ReadError();
+            throw ReadError().WithReason(texture_reason::kRowsPastEnd);
         rowLength_ = w;
         reversedBytes_ = static_cast<std::uint64_t>(h) * w;
     }
@@ -135,7 +137,7 @@ Bytes TextureBmpSource::ReadAll()
 void TextureBmpSource::ReadAt(std::uint64_t offset, MutableByteSpan out)
 {
     if (offset > fileSize_ || fileSize_ - offset < out.size())
-        throw ReadError();
+        throw ReadError().WithReason(texture_reason::kReadPastFile);
     while (!out.empty()) {
         if (offset < kFileHeaderBlockSize) {
             const std::size_t count = std::min<std::size_t>(out.size(), kFileHeaderBlockSize - offset);
@@ -166,7 +168,7 @@ void TextureBmpSource::ReadEntry(std::uint64_t entryOffset, MutableByteSpan out)
 {
     constexpr std::uint64_t kWindowBytes = 64 * 1024;
     if (out.size() >= kWindowBytes / 2) {
-        entry_->ReadAt(entryOffset, out);
+        entry_.ReadAt(entryOffset, out);
         return;
     }
     const bool inside = entryOffset >= windowStart_ && entryOffset - windowStart_ <= window_.size() &&
@@ -176,7 +178,7 @@ void TextureBmpSource::ReadEntry(std::uint64_t entryOffset, MutableByteSpan out)
         windowStart_ = entryOffset > kWindowBytes / 2 ? entryOffset - kWindowBytes / 2 : 0;
         const std::uint64_t length = std::min(kWindowBytes, entrySize_ - windowStart_);
         window_.resize(static_cast<std::size_t>(length));
-        entry_->ReadAt(windowStart_, window_);
+        entry_.ReadAt(windowStart_, window_);
     }
     const auto first = window_.begin() + static_cast<std::ptrdiff_t>(entryOffset - windowStart_);
     std::copy(first, first + static_cast<std::ptrdiff_t>(out.size()), out.begin());

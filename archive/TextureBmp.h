@@ -1,7 +1,7 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
+#include <string_view>
 
 #include "archive/PackEntry.h"
 #include "base/ByteSource.h"
@@ -21,6 +21,18 @@ namespace pomvella {
 // on, bottom row first.
 inline constexpr std::size_t kTextureEntryMinimumSize = 1088;
 
+// The check that refused an entry: the Reason() of the read error it raises,
+// so a test or a developer can tell which one failed while the user sees the
+// same message for all of them.
+namespace texture_reason {
+inline constexpr std::string_view kNegativeOffsetOrSize = "entry offset or size below 0";
+inline constexpr std::string_view kPastDataFile = "entry reaches past the end of the data file";
+inline constexpr std::string_view kNoHeaderBlock = "entry of 64 bytes or fewer: no header past the dropped bytes";
+inline constexpr std::string_view kShortHeaderBlock = "entry of 65 to 1087 bytes: header and palette cut short";
+inline constexpr std::string_view kRowsPastEnd = "pixel rows reach past the end of the entry";
+inline constexpr std::string_view kReadPastFile = "read past the end of the converted file";
+}  // namespace texture_reason
+
 // Reads the entry's bytes from the data file and converts them into the
 // bytes of the 8-bit BMP file. The entry's offset and size are checked against
 // the data file before anything is allocated: a negative offset or size, or an
@@ -36,10 +48,8 @@ Bytes ReadTextureBmp(InputFile& dataStream, const PackEntry& entry);
 // the file raise the read error.
 class TextureBmpSource : public ByteSource {
 public:
-    // Straight from the data file.
+    // Straight from the data file, which must outlive the source.
     TextureBmpSource(InputFile& dataStream, const PackEntry& entry);
-    // From an entry's bytes wherever they are kept; entry must outlive the source.
-    explicit TextureBmpSource(ByteSource& entry);
 
     std::uint64_t Size() override { return fileSize_; }
     void ReadAt(std::uint64_t offset, MutableByteSpan out) override;
@@ -50,8 +60,7 @@ private:
     void ReadHeaderBlock();
     void ReadEntry(std::uint64_t entryOffset, MutableByteSpan out);
 
-    std::unique_ptr<FileRangeSource> dataRange_;  // the entry in the data file, when read from there
-    ByteSource* entry_ = nullptr;
+    FileRangeSource entry_;  // the entry in the data file
     std::uint64_t entrySize_ = 0;
     std::uint64_t fileSize_ = 0;
     Bytes headerBlock_;

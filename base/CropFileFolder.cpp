@@ -1,11 +1,9 @@
 #include "base/CropFileFolder.h"
 
-#include <cstdio>
-#include <random>
-#include <string>
 #include <system_error>
 
 #include "base/ExecutableFolder.h"
+#include "base/FileCreationProbe.h"
 #include "base/Platform.h"
 
 namespace pomvella {
@@ -15,16 +13,7 @@ bool CanCreateFilesIn(const std::filesystem::path& folder)
     std::error_code error;
     if (folder.empty() || !std::filesystem::is_directory(folder, error))
         return false;
-    std::random_device entropy;
-    // A name no other run picks: two runs may probe the same folder at once.
-    const std::filesystem::path trial =
-        folder / (".pomvella-write-trial-" + std::to_string(entropy()) + "-" + std::to_string(entropy()));
-    std::FILE* file = platform::CreateNew(trial);
-    if (file == nullptr)
-        return false;
-    std::fclose(file);
-    std::filesystem::remove(trial, error);
-    return true;
+    return !ProbeFileCreation(folder);
 }
 
 std::filesystem::path ChooseCropFileFolder(const std::filesystem::path& programFolder,

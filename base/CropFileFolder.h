@@ -17,8 +17,8 @@ std::filesystem::path ChooseCropFileFolder(const std::filesystem::path& programF
                                            const std::filesystem::path& cacheFolder);
 
 // True when a new file can be made in folder: permission bits, access lists
-// and read-only mounts all answer the same way, by trying. The trial file is
-// removed at once.
+// and read-only mounts all answer the same way, by trying with a file that
+// never has a name a killed run could leave (ProbeFileCreation).
 bool CanCreateFilesIn(const std::filesystem::path& folder);
 
 }  // namespace pomvella

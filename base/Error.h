@@ -42,8 +42,10 @@ Error FileOpenError(const std::filesystem::path& path);    // "ﾌｧｲﾙ %s �
 Error FileCreateError(const std::filesystem::path& path);  // "ﾌｧｲﾙ %s を作成できません"
 Error ReadError();                                         // "ｽﾄﾘｰﾑからの読み込みｴﾗｰ"
 Error WriteError();                                        // "ｽﾄﾘｰﾑへの書き込みｴﾗｰ"
-Error MemoryStreamFullError();  // "ﾒﾓﾘｽﾄﾘｰﾑの拡大中にﾒﾓﾘが足りなくなりました"
-Error InvalidBitmapError();     // "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です"
+// Memory ran out, wherever: the text names the memory stream, where the
+// tool first ran out of it, and users know it in that form.
+Error OutOfMemoryError();    // "ﾒﾓﾘｽﾄﾘｰﾑの拡大中にﾒﾓﾘが足りなくなりました"
+Error InvalidBitmapError();  // "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です"
 // A picture file (PNG, JPEG, BMP) that cannot be used; each names the file.
 // One that cannot be opened at all is FileOpenError's.
 Error PictureReadError(const std::filesystem::path& path);  // it opened but reading it failed
@@ -55,32 +57,6 @@ Error PictureTooLargeError(const std::filesystem::path& path, std::uint64_t widt
 Error PictureBrokenError(const std::filesystem::path& path);  // cut short or corrupt
 // "Assertion failure (FILE, LINE 行)"
 Error AssertionFailure(std::string_view sourceFile, int line);
-
-// A character table file that breaks a rule. Every message names the file
-// and, where the fault has one, its line and column (from 1). A place of
-// line 0 is a table held in memory, not read from a file: the message is the
-// rule's text alone.
-struct TablePlace {
-    std::filesystem::path file;
-    int line = 0;
-    int column = 0;
-};
-Error TableSyntaxError(const TablePlace& place, std::string_view parserText);
-Error TableUnknownKeyError(const TablePlace& place, std::string_view key);
-Error TableMissingKeyError(const TablePlace& place, std::string_view key);
-// key's value has the wrong type or the wrong number of elements.
-Error TableValueFormError(const TablePlace& place, std::string_view key);
-Error TableNumberRangeError(const TablePlace& place, std::string_view key, long long value, int low, int high);
-Error TableEmptyRectError(const TablePlace& place, std::string_view key);  // right <= left or bottom <= top
-Error TableCropTooLargeError(const TablePlace& place, int width, int height, long long maxPixels);
-Error TableSeedOutsideError(const TablePlace& place, long long x, long long y, int width, int height);
-Error TableOutputNameError(const TablePlace& place, std::string_view name);    // a folder, "..", a bad character
-Error TableReservedNameError(const TablePlace& place, std::string_view name);  // CON, NUL, COM1, ...
-Error TableDuplicateOutputError(const TablePlace& place, std::string_view name, int firstLine);
-Error TableNadSizeError(const TablePlace& place, int width, int height);
-Error TableEntryNameError(const TablePlace& place, std::string_view name);  // over 23 bytes
-Error TableNoRowsError(const TablePlace& place);
-Error TableFileTooLargeError(const std::filesystem::path& file);
 
 // The text of the default error box: the message with "." appended when its
 // last byte sorts above "." (so a message already ending in "." or a digit

@@ -8,15 +8,15 @@ namespace pomvella {
 MutableByteSpan MemoryStream::Reserve(std::size_t count)
 {
     if (position_ > SIZE_MAX - count)
-        throw MemoryStreamFullError();
+        throw OutOfMemoryError();
     const std::size_t end = position_ + count;
     try {
         if (end > bytes_.size())
             bytes_.resize(end);
     } catch (const std::bad_alloc&) {
-        throw MemoryStreamFullError();
+        throw OutOfMemoryError();
     } catch (const std::length_error&) {
-        throw MemoryStreamFullError();
+        throw OutOfMemoryError();
     }
     return MutableByteSpan(bytes_).subspan(position_, count);
 }

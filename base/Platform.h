@@ -48,6 +48,14 @@ bool LinkUnnamedOver(std::FILE* file, const std::filesystem::path& linkName, con
 bool RemoveOnSignal(const std::filesystem::path& path);
 void KeepOnSignal(const std::filesystem::path& path);
 
+// Tries to make a new file in folder without leaving one that a kill could
+// leave behind: Linux an unnamed file (O_TMPFILE), and where the file system
+// refuses those the kernel's access check of the folder, which makes nothing;
+// Windows folder / trialName, marked for deletion from its creation, so that
+// the system removes it when its handle closes, even when the process is
+// killed. Empty on success, else the reason (generic codes as errno has them).
+std::error_code TryCreatingFileIn(const std::filesystem::path& folder, const std::filesystem::path& trialName);
+
 // Creates a file that must not exist yet, for binary writing; nullptr (and
 // errno set, EEXIST for an existing file, EACCES for lack of rights) if it cannot.
 std::FILE* CreateNew(const std::filesystem::path& path);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -146,6 +147,27 @@ bool LinkUnnamedOver(std::FILE* file, const std::filesystem::path& linkName, con
         unlink(linkName.c_str());
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return placed;
+}
+
+std::error_code TryCreatingFileIn(const std::filesystem::path& folder, const std::filesystem::path&)
+{
+    const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
+#if defined(O_TMPFILE)
+    const int fd = open(where.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        close(fd);
+        return {};
+    }
+    // EOPNOTSUPP: a file system without unnamed files; EISDIR: a kernel
+    // without them. Any other answer is the folder's own.
+    if (errno != EOPNOTSUPP && errno != EISDIR)
+        return {errno, std::generic_category()};
+#endif
+    // The kernel's own check (permission bits, access lists, read-only
+    // mounts, immutable folders) with the rights a creation would use.
+    if (faccessat(AT_FDCWD, where.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return {errno, std::generic_category()};
+    return {};
 }
 
 std::FILE* CreateNew(const std::filesystem::path& path) { return std::fopen(path.c_str(), "wbx"); }

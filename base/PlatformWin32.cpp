@@ -157,6 +157,19 @@ std::FILE* CreateNew(const std::filesystem::path& path)
     return StreamOf(handle, 0, "wb");
 }
 
+std::error_code TryCreatingFileIn(const std::filesystem::path& folder, const std::filesystem::path& trialName)
+{
+    // FILE_FLAG_DELETE_ON_CLOSE is part of the creation itself: no moment
+    // exists in which the file is there without the mark.
+    const HANDLE handle =
+        CreateFileW(SystemPath(folder / trialName).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return {ErrnoOf(GetLastError()), std::generic_category()};
+    CloseHandle(handle);
+    return {};
+}
+
 bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     return MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),

@@ -29,7 +29,7 @@ using EntryRows = std::vector<const TableRow*>;
 
 // The checks of one turn that come before its first write: the texture's
 // read errors and the picture's load errors. Reads the headers only.
-void CheckWantedEntry(const CharacterJob& job, InputFile& dataStream, const PackEntry& record)
+void CheckRowsOfRecord(const CharacterJob& job, InputFile& dataStream, const PackEntry& record)
 {
     CheckTextureFileName(job.textureFolder, record.name);
     TextureBmpSource texture(dataStream, record);
@@ -64,8 +64,8 @@ void MakeRow(const CharacterJob& job, const PackEntry& record, const Picture& te
 
 // A turn: the entry is read straight from the data file and decoded once for
 // all of its rows.
-void ProcessWantedEntry(const CharacterJob& job, InputFile& dataStream, const PackEntry& record, const EntryRows& rows,
-                        const FileSet& skip, FileSet& written)
+void MakeRowsOfRecord(const CharacterJob& job, InputFile& dataStream, const PackEntry& record, const EntryRows& rows,
+                      const FileSet& skip, FileSet& written)
 {
     CheckTextureFileName(job.textureFolder, record.name);
     TextureBmpSource source(dataStream, record);
@@ -103,7 +103,7 @@ public:
             const FileSet skip = rows == failing ? failingWrote : FileSet{};
             FileSet ignored;
             try {
-                ProcessWantedEntry(job_, dataStream_, records_[index], *rows, skip, ignored);
+                MakeRowsOfRecord(job_, dataStream_, records_[index], *rows, skip, ignored);
             } catch (...) {
                 break;
             }
@@ -121,6 +121,12 @@ private:
 }  // namespace
 
 int BuildCharacterFiles(const CharacterJob& job)
+{
+    std::vector<TableRow> ignored;
+    return BuildCharacterFiles(job, ignored);
+}
+
+int BuildCharacterFiles(const CharacterJob& job, std::vector<TableRow>& rowsWithoutEntry)
 {
     const std::unique_ptr<PackArchive> archive = PackArchive::OpenPackArchive(job.indexPath, job.dataPath);
     if (!archive)
@@ -155,6 +161,12 @@ int BuildCharacterFiles(const CharacterJob& job)
         if (const EntryRows* rows = rowsFor(records[index].name))
             lastRecordOf[rows] = index;
     }
+    const std::vector<const TableRow*> made = RowsMadeFrom(job.table, records);
+    rowsWithoutEntry.clear();
+    for (const TableRow& row : job.table.rows) {
+        if (std::find(made.begin(), made.end(), &row) == made.end())
+            rowsWithoutEntry.push_back(row);
+    }
     // A file that a running Ruvelle holds stops the run before anything changes.
     EnsureReplaceable(OutputsWritten(job.table, records, job.outputDir));
 
@@ -167,11 +179,11 @@ int BuildCharacterFiles(const CharacterJob& job)
         FileSet written;
         try {
             if (lastRecordOf[rows] != index) {
-                CheckWantedEntry(job, dataStream, records[index]);
+                CheckRowsOfRecord(job, dataStream, records[index]);
                 heldBack.HoldBack(*rows, index);
                 continue;
             }
-            ProcessWantedEntry(job, dataStream, records[index], *rows, FileSet{}, written);
+            MakeRowsOfRecord(job, dataStream, records[index], *rows, FileSet{}, written);
             heldBack.Replaced(*rows);
         } catch (...) {
             heldBack.WriteBeforeStopping(rows, written);

@@ -107,6 +107,128 @@ void DrawCross(Picture& sheet, int cx, int cy)
     }
 }
 
+// The last record of each name: the one a run makes the name's rows from.
+std::map<std::string, PackEntry, std::less<>> LastRecords(PackArchive& archive)
+{
+    std::map<std::string, PackEntry, std::less<>> last;
+    for (int i = 1; i <= archive.EntryCount(); ++i) {
+        PackEntry record = archive.ReadPackEntry(i);
+        last[record.name] = std::move(record);
+    }
+    return last;
+}
+
+// A row as shown: its labels and, when the archive holds its entry (record),
+// the texture panel and the finished picture, made as a run makes them.
+SheetRow GatherRow(InputFile& dataStream, const PackEntry* record, const TableRow& row)
+{
+    SheetRow shown;
+    shown.title = row.output + " <- " + row.entry;
+    if (record == nullptr) {
+        shown.detail = "missing: the archive has no entry " + row.entry;
+        return shown;
+    }
+    shown.missing = false;
+    shown.detail = "crop " + RectText(row.crop) + "  size " + std::to_string(row.width) + "x" +
+                   std::to_string(row.height) + "  seeds " + std::to_string(row.seeds.size()) +
+                   (row.fill ? "  fill " + RectText(*row.fill) : std::string());
+    Picture crop;
+    {
+        TextureBmpSource source(dataStream, *record);
+        const Picture texture = DecodeBmp(source);
+        shown.texturePanel = TexturePanel(texture, row.crop);
+        crop = CropPicture(texture, row);
+    }
+    shown.finished = FinishedPicture(crop, row);
+    const int side = std::max(row.width, row.height);
+    if (2 * side > kMaxPictureSide) {
+        shown.finishedZoom = 1;
+        shown.finishedStep = StepToFit(side, kMaxPictureSide);
+    }
+    shown.seeds = row.seeds;
+    return shown;
+}
+
+// The rows of the table in order. What they hold is counted as they are
+// made, so that a table of thousands of rows gets the memory text before
+// it piles them up.
+std::vector<SheetRow> GatherRows(PackArchive& archive, const CharacterTable& table)
+{
+    const auto lastRecords = LastRecords(archive);
+    std::vector<SheetRow> rows;
+    long long heldPixels = 0;
+    for (const TableRow& row : table.rows) {
+        const auto found = lastRecords.find(row.entry);
+        SheetRow shown = GatherRow(archive.DataStream(), found == lastRecords.end() ? nullptr : &found->second, row);
+        heldPixels += static_cast<long long>(shown.texturePanel.Width()) * shown.texturePanel.Height() +
+                      static_cast<long long>(shown.finished.Width()) * shown.finished.Height();
+        if (heldPixels > kMaxSheetPixels)
+            throw OutOfMemoryError();
+        rows.push_back(std::move(shown));
+    }
+    return rows;
+}
+
+// A side of the finished picture as shown: enlarged by its zoom or reduced by its step.
+int ShownSide(const SheetRow& row, int side)
+{
+    return side * row.finishedZoom / row.finishedStep + (side * row.finishedZoom % row.finishedStep != 0);
+}
+
+// The sheet's width and height for rows.
+std::pair<int, int> MeasureSheet(const std::vector<SheetRow>& rows)
+{
+    int width = 2 * kMargin;
+    int height = kMargin;
+    for (const SheetRow& row : rows) {
+        int rowWidth = std::max(TinyTextWidth(row.title, kTextScale), TinyTextWidth(row.detail, kTextScale));
+        int rowHeight = 2 * kLineHeight;
+        if (!row.missing) {
+            rowWidth = std::max(rowWidth, row.texturePanel.Width() + kGap + ShownSide(row, row.finished.Width()));
+            rowHeight += std::max(row.texturePanel.Height(), ShownSide(row, row.finished.Height()));
+        }
+        width = std::max(width, rowWidth + 2 * kMargin);
+        height += rowHeight + kGap;
+    }
+    return {width, height};
+}
+
+// The finished picture at (left, top) as shown, each seed marked by a
+// numbered cross at the centre of its pixel.
+void DrawFinished(Picture& sheet, const SheetRow& row, int left, int top)
+{
+    const int shownWidth = ShownSide(row, row.finished.Width());
+    const int shownHeight = ShownSide(row, row.finished.Height());
+    for (int y = 0; y < shownHeight; ++y) {
+        for (int x = 0; x < shownWidth; ++x) {
+            const int sx = x * row.finishedStep / row.finishedZoom;
+            const int sy = y * row.finishedStep / row.finishedZoom;
+            sheet.SetPixel(left + x, top + y, row.finished.PixelAt(sx, sy));
+        }
+    }
+    for (std::size_t i = 0; i < row.seeds.size(); ++i) {
+        const int cx = left + (row.seeds[i].x * row.finishedZoom + row.finishedZoom / 2) / row.finishedStep;
+        const int cy = top + (row.seeds[i].y * row.finishedZoom + row.finishedZoom / 2) / row.finishedStep;
+        DrawCross(sheet, cx, cy);
+        DrawTinyText(sheet, cx + kSeedArm + 3, cy + 2, std::to_string(i + 1), kSeedMark);
+    }
+}
+
+// Draws row with its top edge at top; returns the top of the next row.
+int DrawRow(Picture& sheet, const SheetRow& row, int top)
+{
+    DrawTinyText(sheet, kMargin, top, row.title, kText, kTextScale);
+    DrawTinyText(sheet, kMargin, top + kLineHeight, row.detail, row.missing ? kMissingText : kText, kTextScale);
+    top += 2 * kLineHeight;
+    if (row.missing)
+        return top + kGap;
+    const Picture& panel = row.texturePanel;
+    CopyRect(panel, Rect{0, 0, panel.Width(), panel.Height()}, sheet,
+             Rect{kMargin, top, kMargin + panel.Width(), top + panel.Height()});
+    DrawFinished(sheet, row, kMargin + panel.Width() + kGap, top);
+    return top + std::max(panel.Height(), ShownSide(row, row.finished.Height())) + kGap;
+}
+
 }  // namespace
 
 std::optional<Picture> MakeCharacterSheet(const std::filesystem::path& indexPath, const std::filesystem::path& dataPath,
@@ -115,102 +237,17 @@ std::optional<Picture> MakeCharacterSheet(const std::filesystem::path& indexPath
     const std::unique_ptr<PackArchive> archive = PackArchive::OpenPackArchive(indexPath, dataPath);
     if (!archive)
         return std::nullopt;
-    std::map<std::string, PackEntry, std::less<>> lastRecord;
-    for (int i = 1; i <= archive->EntryCount(); ++i) {
-        PackEntry record = archive->ReadPackEntry(i);
-        lastRecord[record.name] = std::move(record);
-    }
-
-    std::vector<SheetRow> rows;
-    long long heldPixels = 0;
-    for (const TableRow& row : table.rows) {
-        SheetRow shown;
-        shown.title = row.output + " <- " + row.entry;
-        const auto found = lastRecord.find(row.entry);
-        if (found == lastRecord.end()) {
-            shown.detail = "missing: the archive has no entry " + row.entry;
-            rows.push_back(std::move(shown));
-            continue;
-        }
-        shown.missing = false;
-        shown.detail = "crop " + RectText(row.crop) + "  size " + std::to_string(row.width) + "x" +
-                       std::to_string(row.height) + "  seeds " + std::to_string(row.seeds.size()) +
-                       (row.fill ? "  fill " + RectText(*row.fill) : std::string());
-        Picture crop;
-        {
-            TextureBmpSource source(archive->DataStream(), found->second);
-            const Picture texture = DecodeBmp(source);
-            shown.texturePanel = TexturePanel(texture, row.crop);
-            crop = CropPicture(texture, row);
-        }
-        shown.finished = FinishedPicture(crop, row);
-        const int side = std::max(row.width, row.height);
-        if (2 * side > kMaxPictureSide) {
-            shown.finishedZoom = 1;
-            shown.finishedStep = StepToFit(side, kMaxPictureSide);
-        }
-        shown.seeds = row.seeds;
-        heldPixels += static_cast<long long>(shown.texturePanel.Width()) * shown.texturePanel.Height() +
-                      static_cast<long long>(row.width) * row.height;
-        if (heldPixels > kMaxSheetPixels)
-            throw MemoryStreamFullError();
-        rows.push_back(std::move(shown));
-    }
-
-    // Sizes first, then one picture.
-    auto finishedSide = [](const SheetRow& row, int side) {
-        return side * row.finishedZoom / row.finishedStep + (side * row.finishedZoom % row.finishedStep != 0);
-    };
-    int width = 2 * kMargin;
-    int height = kMargin;
-    for (const SheetRow& row : rows) {
-        int rowWidth = std::max(TinyTextWidth(row.title, kTextScale), TinyTextWidth(row.detail, kTextScale));
-        int rowHeight = 2 * kLineHeight;
-        if (!row.missing) {
-            rowWidth = std::max(rowWidth, row.texturePanel.Width() + kGap + finishedSide(row, row.finished.Width()));
-            rowHeight += std::max(row.texturePanel.Height(), finishedSide(row, row.finished.Height()));
-        }
-        width = std::max(width, rowWidth + 2 * kMargin);
-        height += rowHeight + kGap;
-    }
-
+    const std::vector<SheetRow> rows = GatherRows(*archive, table);
     // A table of thousands of rows would ask for gigabytes: the memory text
-    // then, before the pictures are made or the sheet allocated.
+    // then, before the sheet is allocated.
+    const auto [width, height] = MeasureSheet(rows);
     if (static_cast<long long>(width) * height > kMaxSheetPixels)
-        throw MemoryStreamFullError();
+        throw OutOfMemoryError();
     Picture sheet(PixelFormat::Bgr24, width, height);
     FillRect(sheet, Rect{0, 0, width, height}, kBackground);
     int top = kMargin;
-    for (const SheetRow& row : rows) {
-        DrawTinyText(sheet, kMargin, top, row.title, kText, kTextScale);
-        DrawTinyText(sheet, kMargin, top + kLineHeight, row.detail, row.missing ? kMissingText : kText, kTextScale);
-        top += 2 * kLineHeight;
-        if (row.missing) {
-            top += kGap;
-            continue;
-        }
-        const Picture& panel = row.texturePanel;
-        CopyRect(panel, Rect{0, 0, panel.Width(), panel.Height()}, sheet,
-                 Rect{kMargin, top, kMargin + panel.Width(), top + panel.Height()});
-        const int left = kMargin + panel.Width() + kGap;
-        const int shownWidth = finishedSide(row, row.finished.Width());
-        const int shownHeight = finishedSide(row, row.finished.Height());
-        for (int y = 0; y < shownHeight; ++y) {
-            for (int x = 0; x < shownWidth; ++x) {
-                const int sx = x * row.finishedStep / row.finishedZoom;
-                const int sy = y * row.finishedStep / row.finishedZoom;
-                sheet.SetPixel(left + x, top + y, row.finished.PixelAt(sx, sy));
-            }
-        }
-        for (std::size_t i = 0; i < row.seeds.size(); ++i) {
-            // The centre of the seed's pixel as shown.
-            const int cx = left + (row.seeds[i].x * row.finishedZoom + row.finishedZoom / 2) / row.finishedStep;
-            const int cy = top + (row.seeds[i].y * row.finishedZoom + row.finishedZoom / 2) / row.finishedStep;
-            DrawCross(sheet, cx, cy);
-            DrawTinyText(sheet, cx + kSeedArm + 3, cy + 2, std::to_string(i + 1), kSeedMark);
-        }
-        top += std::max(panel.Height(), shownHeight) + kGap;
-    }
+    for (const SheetRow& row : rows)
+        top = DrawRow(sheet, row, top);
     return sheet;
 }
 

@@ -1,21 +1,15 @@
 #include "character/CharacterTable.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <initializer_list>
 
 #include "archive/PackArchive.h"
+#include "base/AsciiCase.h"
 #include "base/Utf8Path.h"
 
 namespace pomvella {
 namespace {
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](unsigned char x, unsigned char y) { return std::toupper(x) == std::toupper(y); });
-}
 
 CharacterTable MakeBuiltInTable()
 {
@@ -82,7 +76,10 @@ std::string RectText(const Rect& rect) { return NumberList({rect.left, rect.top,
 
 }  // namespace
 
-bool TableRow::IsNadPicture() const { return EqualIgnoringAsciiCase(output, table_limits::kNadOutput); }
+bool TableRow::IsNadPicture() const
+{
+    return EqualIgnoringAsciiCase(std::string_view(output), table_limits::kNadOutput);
+}
 
 const CharacterTable& BuiltInCharacterTable()
 {

@@ -55,6 +55,11 @@ inline constexpr std::uintmax_t kMaxFileSize = 1024 * 1024;
 // ±65,535 alone would allow 51 GB. 64 Mi pixels (192 MiB) hold any texture
 // of the game many times over.
 inline constexpr long long kMaxCropPixels = 64ll * 1024 * 1024;
+// What one table may ask a run to do: a table file is shared between users,
+// and 20 rows of the largest crops scaled to the largest size already take
+// half a minute and 1 GB of files. The built-in table takes 0.6 Mi pixels.
+inline constexpr std::size_t kMaxRows = 64;
+inline constexpr long long kMaxTablePixels = 256ll * 1024 * 1024;  // crops and outputs of all rows together
 inline constexpr std::string_view kNadOutput = "000.NAD";
 }  // namespace table_limits
 
@@ -66,7 +71,8 @@ const CharacterTable& BuiltInCharacterTable();
 // pomvella::Error with a message that names the file, line and column.
 CharacterTable LoadCharacterTable(const std::filesystem::path& file);
 
-// The same for text already read; file is only named in messages.
+// The same for a table file's text already in memory (the editor reads back
+// what it is about to save); file is only named in messages.
 CharacterTable ParseCharacterTable(std::string_view text, const std::filesystem::path& file);
 
 // The table as a file LoadCharacterTable reads back as the same table.

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
+
+#include "base/AsciiCase.h"
 
 namespace pomvella {
 namespace {
@@ -17,14 +18,6 @@ constexpr std::array kReservedNames{"CON"sv,  "PRN"sv,  "AUX"sv,  "NUL"sv,    "C
                                     "COM4"sv, "COM5"sv, "COM6"sv, "COM7"sv,   "COM8"sv,   "COM9"sv, "LPT1"sv,
                                     "LPT2"sv, "LPT3"sv, "LPT4"sv, "LPT5"sv,   "LPT6"sv,   "LPT7"sv, "LPT8"sv,
                                     "LPT9"sv, "COM0"sv, "LPT0"sv, "CONIN$"sv, "CONOUT$"sv};
-
-std::string UpperAscii(std::string_view text)
-{
-    std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return upper;
-}
 
 // A name that stands for one file in the character folder on every system:
 // no folder part, no "." or "..", none of the characters Windows refuses,
@@ -116,6 +109,22 @@ std::optional<Error> SeedFault(long long x, long long y, int width, int height, 
     return std::nullopt;
 }
 
+std::optional<WorkBoundFault> WorkFault(const std::vector<TableRow>& rows,
+                                        const std::function<TablePlace(std::size_t)>& placeOf)
+{
+    long long pixels = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i == table_limits::kMaxRows)
+            return WorkBoundFault{i, TableTooManyRowsError(placeOf(i), table_limits::kMaxRows)};
+        const TableRow& row = rows[i];
+        pixels += static_cast<long long>(row.crop.Width()) * row.crop.Height() +
+                  static_cast<long long>(row.width) * row.height;
+        if (pixels > table_limits::kMaxTablePixels)
+            return WorkBoundFault{i, TableTooManyPixelsError(placeOf(i), table_limits::kMaxTablePixels)};
+    }
+    return std::nullopt;
+}
+
 std::string FoldedOutput(std::string_view output) { return UpperAscii(output); }
 
 std::optional<TableFault> FirstRowFault(const CharacterTable& table, std::size_t index)
@@ -160,6 +169,8 @@ std::optional<TableFault> FirstTableFault(const CharacterTable& table)
         if (auto fault = FirstRowFault(table, index))
             return fault;
     }
+    if (auto fault = WorkFault(table.rows, [](std::size_t) { return TablePlace{}; }))
+        return TableFault{fault->row, fault->error.what()};
     return std::nullopt;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "base/Error.h"
 #include "character/CharacterTable.h"
+#include "character/TableErrors.h"
 
 namespace pomvella {
 
@@ -27,6 +29,17 @@ std::optional<Error> CropSizeFault(const Rect& crop, const TablePlace& place);
 std::optional<Error> SizeFault(const TableRow& row, const TablePlace& place);
 // A seed inside the scaled picture.
 std::optional<Error> SeedFault(long long x, long long y, int width, int height, const TablePlace& place);
+
+// The work a table asks for is bounded as a whole: a shared table of many
+// large rows would otherwise make a run scale and write for hours. The first
+// row past kMaxRows, or the row whose crop and output take the pixels of all
+// rows so far past kMaxTablePixels, with its error at placeOf(row).
+struct WorkBoundFault {
+    std::size_t row = 0;
+    Error error;
+};
+std::optional<WorkBoundFault> WorkFault(const std::vector<TableRow>& rows,
+                                        const std::function<TablePlace(std::size_t)>& placeOf);
 
 // Outputs are compared without regard to ASCII letter case: two name the
 // same file when their folded forms are equal.

@@ -10,6 +10,7 @@
 
 #include "base/Bytes.h"
 #include "base/InputFile.h"
+#include "character/CharacterTable.h"
 #include "imaging/BmpWriter.h"
 #include "imaging/Picture.h"
 #include "tools/SampleArchive.h"
@@ -204,6 +205,14 @@ void WriteBuildSeeds(const fs::path& folder)
         Write(folder / (std::string(name) + ".bin"), input);
 }
 
+// The built-in table as pomvella-cli table prints it; fuzz/table_seeds.py
+// adds the example table and the tests' bad tables.
+void WriteTableSeeds(const fs::path& folder)
+{
+    const std::string text = pomvella::FormatCharacterTable(pomvella::BuiltInCharacterTable());
+    Write(folder / "built-in.toml", Bytes(text.begin(), text.end()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -218,5 +227,6 @@ int main(int argc, char** argv)
     WriteScalerSeeds(corpus / "scaler");
     WriteOctreeSeeds(corpus / "octree");
     WriteBuildSeeds(corpus / "build");
+    WriteTableSeeds(corpus / "table");
     return 0;
 }

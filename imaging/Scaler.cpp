@@ -48,7 +48,10 @@ struct AxisWeights {
 
 // Rows first: each source row is reduced horizontally once into exact
 // integer sums, then the rows of a target row are added with their vertical
-// weights. Sum is wide enough for 255·w·h.
+// weights. Sum is wide enough for 255·w·h. Longer than the other functions
+// on purpose: this is the scaler's hot loop (bench/), and the row sums, the
+// totals and the last summed row are one loop nest's locals, kept together
+// so that nothing is passed between pieces per pixel.
 template <typename Sum>
 void ScaleRowsFirst(const Picture& source, Picture& target, const AxisWeights& columns, const AxisWeights& rows,
                     std::uint64_t& operations)

@@ -2,6 +2,7 @@
 // for tests, benchmarks and trying the tool without the game.
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -18,7 +19,7 @@ using pomvella::sample::SampleArchiveOptions;
 constexpr const char* kHelp = R"(usage: pomvella-sample-archive --seed N --out DIR/TH2Data.000 [options]
 
 Writes a sample pack archive: the index at --out and the data file beside it
-with the extension ".001". The same options and seed give the same bytes.
+with the extension ".001"; the folders of --out are created when missing. The same options and seed give the same bytes.
 
 options:
   --seed N          seed of the generator (required)
@@ -142,6 +143,9 @@ int main(int argc, char** argv)
     try {
         const std::filesystem::path indexPath = pomvella::PathFromUtf8(out);
         const auto archive = pomvella::sample::MakeSampleArchive(options);
+        // As generators do: the folders of --out are made, so a fresh path works.
+        if (indexPath.has_parent_path())
+            std::filesystem::create_directories(indexPath.parent_path());
         pomvella::sample::WriteSampleArchive(archive, indexPath, pomvella::DataPathForIndex(indexPath));
     } catch (const std::exception& error) {
         std::cerr << "pomvella-sample-archive: " << error.what() << '\n';

@@ -7,6 +7,8 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/cli/Command.h"
 #include "app/cli/TableArguments.h"
@@ -16,7 +18,6 @@
 #include "base/CropFileFolder.h"
 #include "base/Platform.h"
 #include "base/Utf8Path.h"
-#include "character/BuildCharacterFiles.h"
 #include "character/CharacterTable.h"
 
 namespace pomvella::cli {
@@ -52,16 +53,19 @@ bool IsYes(std::string answer)
 }
 
 // Answers the run command's questions from the terminal and remembers how the
-// run ended, which becomes the exit status.
+// run ended, which becomes the exit status. state is the run's, read for the
+// character folder when the run succeeds.
 class TerminalDialogs : public RunDialogs {
 public:
-    TerminalDialogs(const Invocation& invocation, bool assumeYes, bool launch)
-        : invocation_(invocation), assumeYes_(assumeYes), launch_(launch)
+    TerminalDialogs(const Invocation& invocation, const RunState& state, bool assumeYes, bool launch)
+        : invocation_(invocation), state_(state), assumeYes_(assumeYes), launch_(launch)
     {
     }
 
-    bool ShowMessage(RunMessage message) override
+    bool ShowMessage(RunMessage message, const std::vector<std::string>& notes) override
     {
+        for (const std::string& note : notes)
+            invocation_.err << note << '\n';
         switch (message) {
         case RunMessage::IndexMissing:
         case RunMessage::DataMissing:
@@ -73,9 +77,16 @@ public:
         case RunMessage::NotPackArchive:
             status_ = kNotPackArchive;
             break;
+        case RunMessage::NoEntry:
+            status_ = kUsage;  // no such entry, as extract says it
+            break;
         case RunMessage::Success:
             status_ = kDone;
-            Print(message);
+            // "Ruvelleを起動します" only when it is started.
+            if (launch_)
+                Print(message);
+            else
+                invocation_.err << SuccessWithoutStartText(state_.OutputDir) << '\n';
             return launch_;
         }
         Print(message);
@@ -103,6 +114,7 @@ private:
     void Print(RunMessage message) { invocation_.err << MessageTextOf(message).text << '\n'; }
 
     const Invocation& invocation_;
+    const RunState& state_;
     bool assumeYes_;
     bool launch_;
     int status_ = kDone;
@@ -121,11 +133,11 @@ int RunBuildWithoutWindow(const Invocation& invocation)
     const bool launch = arguments->Has("--launch");
 
     const Converter convert =
-        tableFile ? ConverterFor(LoadCharacterTable(PathFromUtf8(*tableFile))) : Converter(&BuildCharacterFiles);
+        tableFile ? ConverterFor(LoadCharacterTable(PathFromUtf8(*tableFile))) : BuiltInConverter();
 
-    TerminalDialogs dialogs(invocation, assumeYes, launch);
     RunState state;
-    RunBuildCommand(RunRequest{paths[0], paths[1], convert, CropFileFolder()}, state, dialogs);
+    TerminalDialogs dialogs(invocation, state, assumeYes, launch);
+    RunBuildCommand(RunRequest{paths[0], paths[1], convert, &CropFileFolder}, state, dialogs);
     return dialogs.Status();
 }
 

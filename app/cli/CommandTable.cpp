@@ -15,12 +15,15 @@ const std::vector<Command>& Commands()
 {
     static const std::vector<Command> commands = {
         {"build", "build INDEX HOST [--yes] [--launch] [--table FILE]",
-         "the run button without a window: check, confirm, write the character set into B beside HOST; "
-         "with --table, the pictures of the character table FILE instead of the built-in ones",
+         "the run button without a window: check, confirm, write the character set into B beside HOST "
+         "and say where it went (start HOST only with --launch); with --table, the pictures of the "
+         "character table FILE instead of the built-in ones, naming each picture whose entry the archive lacks",
          &RunBuildWithoutWindow},
         {"list", "list INDEX", "print the directory records of a pack index: i, name, offset, size", &RunListCommand},
         {"extract", "extract INDEX NAME [-o OUT]",
-         "convert the texture entry NAME into an 8-bit BMP file (default: NAME.bmp here)", &RunExtractCommand},
+         "convert the texture entry NAME into an 8-bit BMP file (default: NAME.bmp here) and print the "
+         "name of the file written",
+         &RunExtractCommand},
         {"scale", "scale IN OUT WIDTH HEIGHT", "scale a BMP file by area averaging into a 24-bit BMP file",
          &RunScaleCommand},
         {"quantize", "quantize IN OUT [--colors N]",

@@ -46,16 +46,18 @@ void PrintHelp(std::ostream& stream)
               "exit status:\n"
               "  0  done\n"
               "  1  the index file is not a pack archive\n"
-              "  2  wrong usage, a failed check of the input paths, or no such entry\n"
+              "  2  wrong usage, a failed check of the input paths, or no such entry (for build --table:\n"
+              "      no picture of the table made, the archive lacking every entry it names)\n"
               "  3  an error during the work; its message is printed\n"
               "  4  the confirmation was not given\n"
               "\n"
               "files:\n"
               "  B/001.BMP, B/002.BMP, B/003.BMP, B/000.NAD\n"
-              "      the character set, in the folder B beside HOST\n"
+              "      the character set, in the folder B beside HOST; with --table, the table's outputs\n"
               "  C00210020.BM2.bmp, C00210071.BM2.bmp, C00210130.BM2.bmp, C00200120.BM2.bmp\n"
-              "      the cropped textures: beside pomvella-cli when its folder is writable, otherwise in\n"
-              "      $XDG_CACHE_HOME/pomvella, else ~/.cache/pomvella (%LOCALAPPDATA%\\Pomvella on Windows)\n";
+              "      the cropped textures (with --table, ENTRY.bmp for each entry the table uses): beside\n"
+              "      pomvella-cli when its folder is writable, otherwise in $XDG_CACHE_HOME/pomvella when\n"
+              "      that is an absolute path, else ~/.cache/pomvella (%LOCALAPPDATA%\\Pomvella on Windows)\n";
 }
 
 int ReportError(const std::string& message)
@@ -73,7 +75,7 @@ int RunReportingErrors(const Command& command, const Invocation& invocation)
         return ReportError(error.what());
     } catch (const std::bad_alloc&) {
         // Memory runs out wherever it does: the tool's own text for it.
-        return ReportError(MemoryStreamFullError().what());
+        return ReportError(OutOfMemoryError().what());
     } catch (const std::exception& error) {
         // Not one of the tool's own errors: still a message and exit status 3
         // rather than an abort.

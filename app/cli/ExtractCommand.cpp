@@ -12,6 +12,8 @@
 #include "archive/DataPath.h"
 #include "archive/PackArchive.h"
 #include "archive/TextureBmp.h"
+#include "base/BmpLayout.h"
+#include "base/Bytes.h"
 #include "base/Utf8Path.h"
 
 namespace pomvella::cli {
@@ -71,8 +73,12 @@ int RunExtractCommand(const Invocation& invocation)
         return kUsage;
     }
 
-    const Bytes bmp = ReadTextureBmp(archive->DataStream(), *found);
+    Bytes bmp = ReadTextureBmp(archive->DataStream(), *found);
     archive->ClosePackArchive();
+    // Inside a build the texture file keeps the entry's bfSize, which only the
+    // tool reads; a file handed to a person says its own length, or viewers
+    // refuse it. The header block is 1078 bytes, so the field is there.
+    StoreU32(bmp, bmp::kFileSizeField, static_cast<std::uint32_t>(bmp.size()));
     const std::string out = arguments->outPath.value_or(arguments->name + ".bmp");
     WriteOutput(out, bmp);
     if (out != kStandardStream)

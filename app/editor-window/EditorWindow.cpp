@@ -460,7 +460,7 @@ bool EditorWindow::OpenArchive(const std::filesystem::path& index)
         return false;
     }
     if (!catalog) {
-        dialogs_->ShowMessage(RunMessage::NotPackArchive);
+        dialogs_->ShowMessage(RunMessage::NotPackArchive, {});
         return false;
     }
     if (catalog->DirectoryError())
@@ -659,7 +659,7 @@ void EditorWindow::Build()
             return;
     }
     const std::string index = catalog_ ? Utf8FromPath(catalog_->IndexPath()) : std::string();
-    const RunRequest request{index, Utf8FromPath(*host_), ConverterFor(document_->Table()), CropFileFolder()};
+    const RunRequest request{index, Utf8FromPath(*host_), ConverterFor(document_->Table()), &CropFileFolder};
     RunState state;
     const ButtonRun run = RunBuildCommandFromButton(request, state, *dialogs_);
     if (run.failure)

@@ -11,7 +11,10 @@ namespace pomvella {
 class QtEditorDialogs : public EditorDialogs {
 public:
     explicit QtEditorDialogs(QWidget* owner) : owner_(owner), runBoxes_(owner) { }
-    bool ShowMessage(RunMessage message) override { return runBoxes_.ShowMessage(message); }
+    bool ShowMessage(RunMessage message, const std::vector<std::string>& notes) override
+    {
+        return runBoxes_.ShowMessage(message, notes);
+    }
     void LaunchHost(const std::filesystem::path& host) override { runBoxes_.LaunchHost(host); }
     void ShowErrorBox(const std::string& text) override { runBoxes_.ShowErrorBox(text); }
     UnsavedAnswer AskSaveChanges() override;

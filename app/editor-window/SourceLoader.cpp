@@ -43,7 +43,7 @@ public:
         } catch (const Error& error) {
             loaded.error = error.what();
         } catch (const std::bad_alloc&) {
-            loaded.error = MemoryStreamFullError().what();
+            loaded.error = OutOfMemoryError().what();
         }
         return loaded;
     }

@@ -15,14 +15,14 @@ QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), 
 
 }  // namespace
 
-bool MessageBoxDialogs::ShowMessage(RunMessage message)
+bool MessageBoxDialogs::ShowMessage(RunMessage message, const std::vector<std::string>& notes)
 {
     const RunMessageText shown = MessageTextOf(message);
     const QMessageBox::Icon icon = shown.icon == RunIcon::Information ? QMessageBox::Information : QMessageBox::Warning;
     const QMessageBox::StandardButtons buttons =
         shown.buttons == RunButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
-    QString text = FromUtf8(shown.text);
-    // The confirmation breaks its lines with CR LF; Qt's labels break at LF
+    QString text = FromUtf8(MessageBoxText(message, notes));
+    // The confirmation and the notes break their lines with CR LF; Qt's labels break at LF
     // and would show the CR.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(icon, FromUtf8(kRunCaption), text, buttons, owner_);

@@ -11,7 +11,7 @@ namespace pomvella {
 class MessageBoxDialogs : public FormDialogs {
 public:
     explicit MessageBoxDialogs(QWidget* owner) : owner_(owner) { }
-    bool ShowMessage(RunMessage message) override;
+    bool ShowMessage(RunMessage message, const std::vector<std::string>& notes) override;
     void LaunchHost(const std::filesystem::path& host) override;
     void ShowErrorBox(const std::string& text) override;
 

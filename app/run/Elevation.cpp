@@ -1,8 +1,6 @@
 #include "app/run/Elevation.h"
 
-#include <cerrno>
-#include <cstdio>
-
+#include "base/FileCreationProbe.h"
 #include "base/Platform.h"
 
 namespace pomvella {
@@ -13,20 +11,10 @@ std::error_code CharacterFolderAccess(const std::filesystem::path& characterFold
     std::filesystem::create_directories(characterFolder, error);
     if (error)
         return error;
-    const std::filesystem::path probe = characterFolder / ".pomvella-access-probe.tmp";
-    errno = 0;
-    std::FILE* file = platform::CreateNew(probe);
-    if (file == nullptr) {
-        // A probe left by a run that was killed: removing it proves the same.
-        if (errno == EEXIST) {
-            std::filesystem::remove(probe, error);
-            return error;
-        }
-        return {errno != 0 ? errno : EIO, std::generic_category()};
-    }
-    std::fclose(file);
-    std::filesystem::remove(probe, error);
-    return {};
+    // Earlier versions probed with this fixed name, which a run killed at the
+    // wrong moment left behind.
+    std::filesystem::remove(characterFolder / ".pomvella-access-probe.tmp", error);
+    return ProbeFileCreation(characterFolder);
 }
 
 bool ShouldOfferElevation(const std::error_code& error)

@@ -10,8 +10,8 @@
 namespace pomvella {
 
 // Why files cannot be written into the character folder: the folder is made if
-// it is missing, then a file is created in it and removed again. An empty
-// error when both work.
+// it is missing, then a file is made in it that no killed run can leave behind
+// (ProbeFileCreation). An empty error when both work.
 std::error_code CharacterFolderAccess(const std::filesystem::path& characterFolder);
 
 // True for the failures that running again with elevation can cure: access

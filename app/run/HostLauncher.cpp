@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "base/AsciiCase.h"
 #include "base/Platform.h"
 
 namespace pomvella {
@@ -10,18 +11,8 @@ namespace {
 
 bool EndsInExe(const std::filesystem::path& host)
 {
-    const std::filesystem::path::string_type& text = host.native();
-    if (text.size() < 4)
-        return false;
-    const char* const exe = ".exe";
-    for (std::size_t i = 0; i < 4; ++i) {
-        auto c = text[text.size() - 4 + i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<decltype(c)>(c - 'A' + 'a');
-        if (c != static_cast<decltype(c)>(exe[i]))
-            return false;
-    }
-    return true;
+    const std::basic_string_view<std::filesystem::path::value_type> text = host.native();
+    return text.size() >= 4 && EqualIgnoringAsciiCase(text.substr(text.size() - 4), ".exe");
 }
 
 }  // namespace

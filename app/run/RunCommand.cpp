@@ -27,8 +27,30 @@ RunMessageText MessageTextOf(RunMessage message)
         return {"ToHeart2ファイルではありませんでした　　", RunButtons::Ok, RunIcon::Warning};
     case RunMessage::Success:
         return {"成功した模様です。Ruvelleを起動します　　", RunButtons::OkCancel, RunIcon::Information};
+    case RunMessage::NoEntry:
+        return {"キャラクタ表の画像は一つも作成できませんでした　　", RunButtons::Ok, RunIcon::Warning};
     }
     return {"", RunButtons::Ok, RunIcon::Warning};
+}
+
+std::string RowWithoutEntryText(const TableRow& row)
+{
+    return "ToHeart2ファイルに " + row.entry + " がないため " + row.output + " は作成していません";
+}
+
+std::string MessageBoxText(RunMessage message, const std::vector<std::string>& notes)
+{
+    std::string text;
+    for (const std::string& note : notes)
+        text += note + "\r\n";
+    if (!notes.empty())
+        text += "\r\n";
+    return text + std::string(MessageTextOf(message).text);
+}
+
+std::string SuccessWithoutStartText(const std::filesystem::path& outputDir)
+{
+    return "成功した模様です。キャラクタセットを " + PathText(outputDir) + " に書き込みました　　";
 }
 
 RunOutcome RunBuildCommand(const RunRequest& request, RunState& state, RunDialogs& dialogs)
@@ -36,21 +58,21 @@ RunOutcome RunBuildCommand(const RunRequest& request, RunState& state, RunDialog
     state.IndexPath = request.indexText;
     const std::filesystem::path indexPath = RunPathFromText(state.IndexPath);
     if (!FileExists(indexPath)) {
-        dialogs.ShowMessage(RunMessage::IndexMissing);
+        dialogs.ShowMessage(RunMessage::IndexMissing, {});
         return RunOutcome::Stopped;
     }
     state.DataPath = DataPathForIndex(indexPath);
     if (!FileExists(state.DataPath)) {
-        dialogs.ShowMessage(RunMessage::DataMissing);
+        dialogs.ShowMessage(RunMessage::DataMissing, {});
         return RunOutcome::Stopped;
     }
     const std::filesystem::path hostPath = RunPathFromText(request.hostText);
     if (!FileExists(hostPath)) {
-        dialogs.ShowMessage(RunMessage::HostMissing);
+        dialogs.ShowMessage(RunMessage::HostMissing, {});
         return RunOutcome::Stopped;
     }
     state.OutputDir = FolderOf(hostPath) / "B";
-    if (!dialogs.ShowMessage(RunMessage::Confirm))
+    if (!dialogs.ShowMessage(RunMessage::Confirm, {}))
         return RunOutcome::Stopped;
 
     // A folder that cannot be made is not reported here: the conversion's
@@ -62,12 +84,22 @@ RunOutcome RunBuildCommand(const RunRequest& request, RunState& state, RunDialog
     job.indexPath = indexPath;
     job.dataPath = state.DataPath;
     job.outputDir = state.OutputDir;
-    job.textureFolder = request.textureFolder;
-    if (request.convert(job) != kBuildDone) {
-        dialogs.ShowMessage(RunMessage::NotPackArchive);
+    job.textureFolder = request.textureFolder();
+    const Conversion conversion = request.convert(job);
+    if (conversion.result != kBuildDone) {
+        dialogs.ShowMessage(RunMessage::NotPackArchive, {});
         return RunOutcome::Stopped;
     }
-    if (dialogs.ShowMessage(RunMessage::Success))
+    // A table file's rows that the archive lacks are named; when none could be
+    // made, the run did nothing and says so instead of reporting success.
+    std::vector<std::string> notes;
+    for (const TableRow& row : conversion.rowsWithoutEntry)
+        notes.push_back(RowWithoutEntryText(row));
+    if (conversion.noRowMade) {
+        dialogs.ShowMessage(RunMessage::NoEntry, notes);
+        return RunOutcome::Stopped;
+    }
+    if (dialogs.ShowMessage(RunMessage::Success, notes))
         dialogs.LaunchHost(hostPath);
     return RunOutcome::Closed;
 }
@@ -80,7 +112,7 @@ ButtonRun RunBuildCommandFromButton(const RunRequest& request, RunState& state, 
     } catch (const Error& error) {
         run.failure = error.what();
     } catch (const std::bad_alloc&) {
-        run.failure = MemoryStreamFullError().what();
+        run.failure = OutOfMemoryError().what();
     } catch (const std::exception& error) {
         // Not one of the tool's own errors: still shown, never the end of the program.
         run.failure = error.what();

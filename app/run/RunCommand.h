@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "character/CharacterJob.h"
 
@@ -18,6 +19,7 @@ enum class RunMessage {
     Confirm,           // all checks passed: go ahead?
     NotPackArchive,    // the conversion found no "PACK" magic
     Success,           // the set was written: start the host?
+    NoEntry,           // a table file's entries are all missing from the archive: nothing was made
 };
 
 enum class RunButtons { Ok, OkCancel };
@@ -34,14 +36,27 @@ inline constexpr std::string_view kRunCaption = "Pomvella";
 
 RunMessageText MessageTextOf(RunMessage message);
 
+// A note above a message: a row of a table file that the run made nothing for,
+// because the archive carries no record of its entry.
+std::string RowWithoutEntryText(const TableRow& row);
+
+// A message box's text: the notes, a line each, then the message's text.
+// Lines break with CR LF, as the texts themselves do.
+std::string MessageBoxText(RunMessage message, const std::vector<std::string>& notes);
+
+// What pomvella-cli build says instead of the success message when it starts
+// nothing (no --launch): that the run succeeded and where the set went.
+std::string SuccessWithoutStartText(const std::filesystem::path& outputDir);
+
 // How the run command talks to the user and starts the host; the window shows
 // modal message boxes, tests script the answers.
 class RunDialogs {
 public:
     virtual ~RunDialogs() = default;
     // True only when the box was closed with OK (Cancel, Esc and the close
-    // box all count as no).
-    virtual bool ShowMessage(RunMessage message) = 0;
+    // box all count as no). notes come before the message's text; there are
+    // none but for a table file whose entries the archive lacks.
+    virtual bool ShowMessage(RunMessage message, const std::vector<std::string>& notes) = 0;
     // Starts the host program with no arguments; a failed start is not reported.
     virtual void LaunchHost(const std::filesystem::path& host) = 0;
 };
@@ -58,16 +73,34 @@ enum class RunOutcome {
     Closed,   // the conversion succeeded: the window must close
 };
 
-// The conversion, BuildCharacterFiles in the tool; tests pass fakes.
-using Converter = std::function<int(const CharacterJob&)>;
+// What the conversion gives back: kBuildDone or kBuildNotPackArchive, and the
+// rows of a table file that it made nothing for because the archive lacks
+// their entry. The built-in table names none, so a run without a table file
+// behaves as the window always has.
+struct Conversion {
+    int result = 0;
+    std::vector<TableRow> rowsWithoutEntry;
+    bool noRowMade = false;  // every row of the table file is one of them
+};
+
+// The conversion: BuildCharacterFiles through BuiltInConverter or ConverterFor
+// (app/run/TableConversion.h) in the tool; tests pass fakes.
+using Converter = std::function<Conversion(const CharacterJob&)>;
+
+// Chooses the folder for the temporary texture files (CropFileFolder); tests
+// pass their own.
+using TextureFolderChoice = std::function<std::filesystem::path()>;
 
 // One press of the run button: the two edit boxes' texts (UTF-8), the
-// conversion and the folder it writes the temporary texture files into.
+// conversion and the choice of the folder it writes the temporary texture
+// files into. The choice tries a file in the program's folder, so it is made
+// only once the run is confirmed: a press that ends in a message or a cancel
+// writes nothing anywhere.
 struct RunRequest {
     std::string indexText;
     std::string hostText;
     Converter convert;
-    std::filesystem::path textureFolder;
+    TextureFolderChoice textureFolder;
 };
 
 // The run button's work. The message boxes are modal, so hostText is still

@@ -6,12 +6,12 @@
 
 namespace pomvella::win32 {
 
-bool MessageBoxDialogs::ShowMessage(RunMessage message)
+bool MessageBoxDialogs::ShowMessage(RunMessage message, const std::vector<std::string>& notes)
 {
     const RunMessageText shown = MessageTextOf(message);
     // The texts break their lines with CR LF, as MessageBoxW expects.
-    return MessageBoxW(owner_, platform::WideFromUtf8(shown.text).c_str(), platform::WideFromUtf8(kRunCaption).c_str(),
-                       MessageBoxFlags(shown.buttons, shown.icon)) == IDOK;
+    return MessageBoxW(owner_, platform::WideFromUtf8(MessageBoxText(message, notes)).c_str(),
+                       platform::WideFromUtf8(kRunCaption).c_str(), MessageBoxFlags(shown.buttons, shown.icon)) == IDOK;
 }
 
 void MessageBoxDialogs::LaunchHost(const std::filesystem::path& host) { StartHost(host); }

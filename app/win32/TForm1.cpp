@@ -282,7 +282,7 @@ void TForm1::btExecClick()
     // An error ends the run and is shown in the default error box; the window
     // stays and the button works again.
     const ButtonRun run =
-        RunBuildCommandFromButton(RunRequest{indexText, hostText, convert_, CropFileFolder()}, state, *dialogs_);
+        RunBuildCommandFromButton(RunRequest{indexText, hostText, convert_, &CropFileFolder}, state, *dialogs_);
     IndexPath = std::move(state.IndexPath);
     DataPath = std::move(state.DataPath);
     OutputDir = std::move(state.OutputDir);

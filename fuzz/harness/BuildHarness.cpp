@@ -65,13 +65,14 @@ const ArchiveFiles& BaseFiles(std::uint8_t variant)
     return entry->second;
 }
 
-// The game's four entries at an eighth of their sizes, keeping what sets them
-// apart: crops inside the 64 x 48 textures or reaching past their right and
-// bottom edges (black there), scaled pictures whose rows need padding, seeds
-// in the corner and inside, and the face's fill reaching one column and row
-// past its picture. A turn of the game's own sizes scales a 355 x 355 crop and
-// reduces the colours of a 200 x 186 picture under coverage counters: some
-// 50 ms, where these take well under one, down the same paths.
+// The game's three poses at an eighth of their sizes and its face at its own,
+// keeping what sets them apart: crops inside the 64 x 48 textures or reaching
+// past their right and bottom edges (black there), scaled pictures whose rows
+// need padding, seeds in the corner and inside, and the face's fill reaching
+// one column and row past its picture. The face stays 200 x 186, the only
+// size a table may give the character file, scaled up from a crop of 50 x 47.
+// A pose of the game's own size scales a 355 x 355 crop under coverage
+// counters; these take a fraction of that, down the same paths.
 const CharacterTable& SmallTable()
 {
     static const CharacterTable table{
@@ -89,12 +90,26 @@ const CharacterTable& SmallTable()
             {"000.NAD",
              "C00200120.BM2",
              {7, 7, 57, 54},
-             25,
-             23,
-             {{0, 0}, {17, 6}, {8, 10}, {15, 10}},
-             Rect{24, 0, 26, 24}},
+             200,
+             186,
+             {{0, 0}, {138, 54}, {68, 84}, {121, 80}},
+             Rect{199, 0, 201, 187}},
         }};
     return table;
+}
+
+// The table the harness builds is one a table file may give: printed and
+// loaded, it is the same table. Checked once per process.
+const CharacterTable& AcceptedSmallTable()
+{
+    static const bool accepted = [] {
+        const std::filesystem::path file = ScratchFolder() / "small.toml";
+        const std::string text = FormatCharacterTable(SmallTable());
+        WriteInputFile(file, ByteSpan(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        return LoadCharacterTable(file) == SmallTable();
+    }();
+    POMVELLA_FUZZ_CHECK(accepted);
+    return SmallTable();
 }
 
 void ResetFolder(const std::filesystem::path& folder)
@@ -181,7 +196,7 @@ void RunBuild(ByteSpan input, const CharacterTable& table)
 
 }  // namespace
 
-void FuzzBuild(ByteSpan input) { RunBuild(input, SmallTable()); }
+void FuzzBuild(ByteSpan input) { RunBuild(input, AcceptedSmallTable()); }
 
 void FuzzBuildAtGameSizes(ByteSpan input)
 {

@@ -43,8 +43,9 @@ void FuzzOctree(ByteSpan input);
 // Input: a sample-archive variant, a cut of the data file, then 4-byte
 // patches over the index and data file. Runs BuildCharacterFiles into a
 // character folder of its own; the folder may only ever hold complete outputs
-// and no temporary file may remain. The wanted entries are the game's at an
-// eighth of their sizes: the same paths, at a hundredth of the pixel work.
+// and no temporary file may remain. The wanted entries are the game's, the
+// poses at an eighth of their sizes: the same paths at a fraction of the
+// pixel work, through a table that a table file could give.
 void FuzzBuild(ByteSpan input);
 // The same with the game's own entries, for the replay of committed inputs.
 void FuzzBuildAtGameSizes(ByteSpan input);
@@ -55,6 +56,12 @@ void FuzzBuildAtGameSizes(ByteSpan input);
 // pixels within the bound, and composing it keeps every opaque pixel's colour
 // and gives the background wherever alpha is 0.
 void FuzzPictureFile(ByteSpan input);
+
+// The input as a character table file: LoadCharacterTable either refuses it
+// with a table error that names the file, or gives a table that keeps every
+// rule of a table and that FormatCharacterTable prints as a file loading back
+// as the same table.
+void FuzzTableFile(ByteSpan input);
 
 // A folder of this process's own for harnesses that need files, removed at exit.
 const std::filesystem::path& ScratchFolder();

@@ -11,6 +11,7 @@
 namespace pomvella {
 namespace {
 
+using testing::ErrorReason;
 using testing::ErrorText;
 using testing::IndexBuilder;
 using testing::TempFolder;
@@ -57,7 +58,9 @@ TEST(PackArchiveTest, AMissingOrShortIndexRaisesTheMatchingError)
               "ﾌｧｲﾙ " + PathText(files.index) + " は開けません");
     for (const Bytes& shortIndex : {Bytes{}, Bytes{'P', 'A', 'C', 'K'}, Bytes{'P', 'A', 'C', 'K', 1, 0, 0}}) {
         WriteFile(files.index, shortIndex);
-        EXPECT_EQ(ErrorText([&] { PackArchive::OpenPackArchive(files.index, files.data); }), "ｽﾄﾘｰﾑからの読み込みｴﾗｰ");
+        const auto open = [&] { PackArchive::OpenPackArchive(files.index, files.data); };
+        EXPECT_EQ(ErrorText(open), "ｽﾄﾘｰﾑからの読み込みｴﾗｰ");
+        EXPECT_EQ(ErrorReason(open), pack_reason::kHeaderCutShort);
     }
 }
 
@@ -122,9 +125,20 @@ TEST(PackArchiveTest, AnIndexThatEndsBeforeARecordRaisesTheReadErrorThere)
     ASSERT_NE(archive, nullptr);
     EXPECT_EQ(archive->ReadPackEntry(1).name, "A");
     EXPECT_EQ(archive->ReadPackEntry(2).name, "B");
-    for (int i : {3, 4, 0, -1}) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(ErrorText([&] { archive->ReadPackEntry(i); }), "ｽﾄﾘｰﾑからの読み込みｴﾗｰ");
+    struct Case {
+        int record;
+        std::string_view reason;
+    };
+    const Case cases[] = {
+        {3, pack_reason::kRecordCutShort},
+        {4, pack_reason::kRecordCutShort},
+        {0, pack_reason::kRecordNumberBelowOne},
+        {-1, pack_reason::kRecordNumberBelowOne},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        EXPECT_EQ(ErrorText([&] { archive->ReadPackEntry(c.record); }), "ｽﾄﾘｰﾑからの読み込みｴﾗｰ");
+        EXPECT_EQ(ErrorReason([&] { archive->ReadPackEntry(c.record); }), c.reason);
     }
 }
 
@@ -148,8 +162,8 @@ TEST(PackArchiveTest, ClosingReleasesBothStreamsAndIsIdempotent)
     EXPECT_EQ(archive->DataStream().Size(), 1u);
     archive->ClosePackArchive();
     archive->ClosePackArchive();
-    EXPECT_THROW(archive->DataStream(), Error);
-    EXPECT_THROW(archive->ReadPackEntry(1), Error);
+    EXPECT_EQ(ErrorReason([&] { archive->DataStream(); }), pack_reason::kDataFileClosed);
+    EXPECT_EQ(ErrorReason([&] { archive->ReadPackEntry(1); }), pack_reason::kIndexClosed);
 }
 
 TEST(PackArchiveTest, NamesMatchOnlyWithTheSameBytes)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "archive/TextureBmp.h"
 #include "tests/archive/PackFixtures.h"
@@ -12,6 +14,7 @@
 namespace pomvella {
 namespace {
 
+using testing::ErrorReason;
 using testing::ErrorText;
 using testing::TempFolder;
 using testing::WriteFile;
@@ -214,9 +217,20 @@ TEST(TextureBmpTest, EntriesTooShortForTheHeaderBlockOrTheRowsRaiseTheReadError)
         fields.pixels = Sequence(12);
         return MakeEntry(fields);
     }();
-    for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{65},
-                             std::size_t{1000}, std::size_t{1087}}) {
-        EXPECT_EQ(ErrorText([&] { ConvertTextureEntry(ByteSpan(full).first(size)); }), kReadError) << size;
+    struct Cut {
+        std::size_t size;
+        std::string_view reason;
+    };
+    const Cut cuts[] = {
+        {0, texture_reason::kNoHeaderBlock},       {1, texture_reason::kNoHeaderBlock},
+        {63, texture_reason::kNoHeaderBlock},      {64, texture_reason::kNoHeaderBlock},
+        {65, texture_reason::kShortHeaderBlock},   {1000, texture_reason::kShortHeaderBlock},
+        {1087, texture_reason::kShortHeaderBlock},
+    };
+    for (const Cut& cut : cuts) {
+        const auto convert = [&] { ConvertTextureEntry(ByteSpan(full).first(cut.size)); };
+        EXPECT_EQ(ErrorText(convert), kReadError) << cut.size;
+        EXPECT_EQ(ErrorReason(convert), cut.reason) << cut.size;
     }
     // 1088 bytes: a header block and no pixels is fine while h < 2.
     EntryFields empty;
@@ -238,8 +252,9 @@ TEST(TextureBmpTest, EntriesTooShortForTheHeaderBlockOrTheRowsRaiseTheReadError)
         fields.width = c.width;
         fields.height = c.height;
         fields.pixels = Sequence(c.pixelBytes);
-        EXPECT_EQ(ErrorText([&] { ConvertTextureEntry(MakeEntry(fields)); }), kReadError)
-            << c.width << " x " << c.height;
+        const auto convert = [&] { ConvertTextureEntry(MakeEntry(fields)); };
+        EXPECT_EQ(ErrorText(convert), kReadError) << c.width << " x " << c.height;
+        EXPECT_EQ(ErrorReason(convert), texture_reason::kRowsPastEnd) << c.width << " x " << c.height;
     }
 }
 
@@ -276,6 +291,21 @@ TEST(WriteTextureBmpTest, WritesTheConvertedEntryNamedAfterItAndReplacesAnOldFil
     EXPECT_EQ(ReadTextureBmp(data, entry), ConvertTextureEntry(fixture.entry));
 }
 
+TEST(WriteTextureBmpTest, AReadPastTheConvertedFileRaisesTheReadError)
+{
+    DataFileFixture fixture;
+    InputFile data(fixture.dataPath);
+    TextureBmpSource source(data, PackEntry{"A", fixture.entryOffset, static_cast<std::int32_t>(fixture.entry.size())});
+    Bytes two(2);
+    for (const std::uint64_t offset : {source.Size() - 1, source.Size() + 1, std::uint64_t{UINT64_MAX}}) {
+        SCOPED_TRACE(offset);
+        const auto read = [&] { source.ReadAt(offset, two); };
+        EXPECT_EQ(ErrorText(read), kReadError);
+        EXPECT_EQ(ErrorReason(read), texture_reason::kReadPastFile);
+    }
+    EXPECT_NO_THROW(source.ReadAt(source.Size() - 2, two));
+}
+
 TEST(WriteTextureBmpTest, EntriesOutsideTheDataFileRaiseTheReadErrorAndWriteNothing)
 {
     DataFileFixture fixture;
@@ -285,22 +315,25 @@ TEST(WriteTextureBmpTest, EntriesOutsideTheDataFileRaiseTheReadErrorAndWriteNoth
         const char* what;
         std::int32_t offset;
         std::int32_t size;
+        std::string_view reason;
     };
     const Case cases[] = {
-        {"one byte past the end", fixture.DataSize() - entrySize + 1, entrySize},
-        {"offset past the end", fixture.DataSize() + 1, 1100},
-        {"huge size", 0, 2147483647},
-        {"negative offset", -1, entrySize},
-        {"most negative offset", -2147483647 - 1, entrySize},
-        {"negative size", fixture.entryOffset, -1},
-        {"empty entry", fixture.entryOffset, 0},
-        {"64 bytes", fixture.entryOffset, 64},
-        {"1087 bytes", fixture.entryOffset, 1087},
+        {"one byte past the end", fixture.DataSize() - entrySize + 1, entrySize, texture_reason::kPastDataFile},
+        {"offset past the end", fixture.DataSize() + 1, 1100, texture_reason::kPastDataFile},
+        {"huge size", 0, 2147483647, texture_reason::kPastDataFile},
+        {"negative offset", -1, entrySize, texture_reason::kNegativeOffsetOrSize},
+        {"most negative offset", -2147483647 - 1, entrySize, texture_reason::kNegativeOffsetOrSize},
+        {"negative size", fixture.entryOffset, -1, texture_reason::kNegativeOffsetOrSize},
+        {"empty entry", fixture.entryOffset, 0, texture_reason::kNoHeaderBlock},
+        {"64 bytes", fixture.entryOffset, 64, texture_reason::kNoHeaderBlock},
+        {"1087 bytes", fixture.entryOffset, 1087, texture_reason::kShortHeaderBlock},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const PackEntry entry{"C00210020.BM2", c.offset, c.size};
-        EXPECT_EQ(ErrorText([&] { WriteTextureBmp(data, entry, fixture.folder.Path()); }), kReadError);
+        const auto write = [&] { WriteTextureBmp(data, entry, fixture.folder.Path()); };
+        EXPECT_EQ(ErrorText(write), kReadError);
+        EXPECT_EQ(ErrorReason(write), c.reason);
         EXPECT_FALSE(std::filesystem::exists(fixture.folder / "C00210020.BM2.bmp"));
     }
     // The entry exactly up to the end of the file is fine.

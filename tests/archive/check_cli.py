@@ -43,7 +43,7 @@ def index_bytes(records, magic=b"PACK", count=None, unused=0):
 
 
 def texture_entry(width, height, pixels):
-    header = b"BM" + struct.pack("<IHHI", 0, 0, 0, 1088)
+    header = b"BM" + struct.pack("<IHHI", 1000, 0, 0, 1088)
     header += struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(pixels), 0, 0, 256, 0)
     palette = b"".join(bytes((i, 255 - i, i // 2, 128)) for i in range(256))
     return header + b"\0" * 10 + palette + pixels
@@ -72,6 +72,11 @@ def check_list(cli, generator, folder):
                     "--nul-garbage"],
                    check=True)
     status, out, err = run(cli, "list", index)
+    # The generator makes the folders of --out, as a fresh path in the instructions needs.
+    nested = os.path.join(folder, "new", "folders", "TH2Data.000")
+    made = subprocess.run([*command(generator), "--seed", "21", "--out", nested], capture_output=True)
+    check(made.returncode == 0 and os.path.isfile(nested) and os.path.isfile(nested[:-4] + ".001"),
+          f"the sample archive's folders are made: {made.stderr!r}")
     expected = "".join(f"{i}\t{escaped(n)}\t{o}\t{s}\n"
                        for i, (n, o, s) in enumerate(reference_texture.read_index(index), start=1))
     check(status == 0 and err == "" and out == expected, "list prints every record of a sample archive")
@@ -118,8 +123,12 @@ def check_extract(cli, folder):
     entry = texture_entry(4, 3, pixels)
     data = b"\xAA" * 100 + entry + b"\xBB" * 7
     good = (b"C00210020.BM2", 100, len(entry))
-    expected = reference_texture.convert_entry(entry)
-    check(len(expected) == 1090, "the 4 x 3 entry gives 1090 bytes")
+    converted = reference_texture.convert_entry(entry)
+    check(len(converted) == 1090, "the 4 x 3 entry gives 1090 bytes")
+    # The entry's bfSize (1000 here) stays inside a build; the extracted file
+    # says its own length, as picture viewers require.
+    check(struct.unpack_from("<I", converted, 2)[0] == 1000, "the conversion keeps the entry's bfSize")
+    expected = reference_texture.extracted_file(converted)
 
     # Default output: NAME.bmp in the current folder; -o names another file.
     work = os.path.join(folder, "work")
@@ -127,7 +136,10 @@ def check_extract(cli, folder):
     path = write_archive(folder, index_bytes([(b"OTHER.BM2", 0, 5), good]), data)
     status, out, err = run(cli, "extract", path, "C00210020.BM2", cwd=work)
     with open(os.path.join(work, "C00210020.BM2.bmp"), "rb") as f:
-        check(status == 0 and f.read() == expected, "extract writes NAME.bmp in the current folder")
+        written = f.read()
+        check(status == 0 and written == expected, "extract writes NAME.bmp in the current folder")
+        check(struct.unpack_from("<I", written, 2)[0] == len(written) == 1090, "extract's bfSize is its length")
+    check(out == "C00210020.BM2.bmp\n", f"extract prints the file it wrote: {out!r}")
     target = os.path.join(folder, "out.bmp")
     with open(target, "wb") as f:
         f.write(b"old content")
@@ -143,7 +155,8 @@ def check_extract(cli, folder):
     path = write_archive(folder, index_bytes(twice), data2)
     status, _, _ = run(cli, "extract", path, "C00210020.BM2", "-o", target)
     with open(target, "rb") as f:
-        check(status == 0 and f.read() == reference_texture.convert_entry(other), "extract takes the last record")
+        check(status == 0 and f.read() == reference_texture.extracted_file(reference_texture.convert_entry(other)),
+              "extract takes the last record")
 
     status, out, err = run(cli, "extract", path, "C00210130.BM2", "-o", target)
     check(status == 2 and "C00210130.BM2" in err, "extract of a name that no record carries exits 2")

@@ -118,8 +118,13 @@ def convert_entry(entry):
     return bytes(stream)
 
 
+def extracted_file(converted):
+    """The file extract writes: the conversion with bfSize set to the file's length."""
+    return converted[:2] + struct.pack("<I", len(converted)) + converted[6:]
+
+
 def extract(index_path, name):
-    """The converted bytes of the last record named name; None when no record carries it."""
+    """The file extract writes for the last record named name; None when no record carries it."""
     records = read_index(index_path)
     if records is None:
         raise ReadFailure("not a pack archive")
@@ -133,7 +138,7 @@ def extract(index_path, name):
     with open(data_path, "rb") as f:
         f.seek(offset)
         entry = read_exact(f, size)
-    return convert_entry(entry)
+    return extracted_file(convert_entry(entry))
 
 
 def main(argv):

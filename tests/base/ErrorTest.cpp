@@ -11,7 +11,7 @@ TEST(ErrorTest, MessagesCarryThePathWhereTheyNameAFile)
     EXPECT_STREQ(FileCreateError("out/B/001.BMP").what(), "ﾌｧｲﾙ out/B/001.BMP を作成できません");
     EXPECT_STREQ(ReadError().what(), "ｽﾄﾘｰﾑからの読み込みｴﾗｰ");
     EXPECT_STREQ(WriteError().what(), "ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
-    EXPECT_STREQ(MemoryStreamFullError().what(), "ﾒﾓﾘｽﾄﾘｰﾑの拡大中にﾒﾓﾘが足りなくなりました");
+    EXPECT_STREQ(OutOfMemoryError().what(), "ﾒﾓﾘｽﾄﾘｰﾑの拡大中にﾒﾓﾘが足りなくなりました");
     EXPECT_STREQ(InvalidBitmapError().what(), "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です");
     EXPECT_STREQ(AssertionFailure("Octree.cpp", 171).what(), "Assertion failure (Octree.cpp, 171 行)");
 }

@@ -71,7 +71,8 @@ protected:
         index.Record("T.BM2", 0, static_cast<std::int32_t>(texture.size()));
         testing::WriteFile(folder_ / "a.000", index.Data());
         testing::WriteFile(folder_ / "a.001", texture);
-        return MakeCharacterSheet(folder_ / "a.000", folder_ / "a.001", ParseCharacterTable(tableText, "t.toml"));
+        testing::WriteFile(folder_ / "t.toml", Bytes(tableText.begin(), tableText.end()));
+        return MakeCharacterSheet(folder_ / "a.000", folder_ / "a.001", LoadCharacterTable(folder_ / "t.toml"));
     }
 
     testing::TempFolder folder_;

@@ -3,6 +3,7 @@
 // a directory writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -34,6 +35,13 @@ std::map<std::string, Bytes> FilesIn(const fs::path& folder)
     return files;
 }
 
+// The table a file holding text reads as.
+CharacterTable TableFromText(const fs::path& file, const std::string& text)
+{
+    testing::WriteFile(file, Bytes(text.begin(), text.end()));
+    return LoadCharacterTable(file);
+}
+
 CharacterJob JobIn(const fs::path& folder)
 {
     fs::create_directories(folder / "B");
@@ -48,15 +56,16 @@ CharacterJob JobIn(const fs::path& folder)
 
 TEST(CharacterTableTest, TheWrittenBuiltInTableReadsBackAsItIs)
 {
+    TempFolder folder;
     const std::string text = FormatCharacterTable(BuiltInCharacterTable());
-    EXPECT_EQ(ParseCharacterTable(text, "built-in.toml"), BuiltInCharacterTable());
+    EXPECT_EQ(TableFromText(folder / "built-in.toml", text), BuiltInCharacterTable());
 
     // Names with quotes, backslashes, control characters and Japanese text.
     CharacterTable table = BuiltInCharacterTable();
     table.name = "ささら \"2\" \\ tab\there";
     table.rows[0].output = "ポーズ.bmp";
     table.rows[1].entry = "C\x01\x7F";
-    EXPECT_EQ(ParseCharacterTable(FormatCharacterTable(table), "named.toml"), table);
+    EXPECT_EQ(TableFromText(folder / "named.toml", FormatCharacterTable(table)), table);
 }
 
 TEST(CharacterTableTest, ThePrintedBuiltInTableBuildsTheSameFilesAsNoTable)
@@ -73,7 +82,7 @@ TEST(CharacterTableTest, ThePrintedBuiltInTableBuildsTheSameFilesAsNoTable)
 
     CharacterJob printed = JobIn(folder / "printed");
     sample::WriteSampleArchive(archive, printed.indexPath, printed.dataPath);
-    printed.table = ParseCharacterTable(FormatCharacterTable(BuiltInCharacterTable()), "printed.toml");
+    printed.table = TableFromText(folder / "printed.toml", FormatCharacterTable(BuiltInCharacterTable()));
     ASSERT_EQ(BuildCharacterFiles(printed), kBuildDone);
 
     EXPECT_EQ(FilesIn(printed.outputDir).size(), 4u);
@@ -166,7 +175,7 @@ TEST(CharacterTableTest, ATableOfAnotherCharacterBuildsItsOwnPictures)
 {
     TempFolder folder;
     CharacterJob job = JobIn(folder.Path());
-    job.table = ParseCharacterTable(kOtherCharacter, "other.toml");
+    job.table = TableFromText(folder / "other.toml", kOtherCharacter);
     EXPECT_EQ(job.table.name, "another character");
 
     const Bytes k01 = TextureEntry({"KKKKKKKK", "KWWWWWWK", "KWKKWRRK", "KWKKWRRK", "KWWWWWWK", "KKKKKKKK"}, 1);
@@ -180,7 +189,10 @@ TEST(CharacterTableTest, ATableOfAnotherCharacterBuildsItsOwnPictures)
     testing::WriteFile(job.indexPath, index.Data());
     testing::WriteFile(job.dataPath, data);
 
-    ASSERT_EQ(BuildCharacterFiles(job), kBuildDone);
+    std::vector<TableRow> rowsWithoutEntry{job.table.rows[0]};  // replaced, not added to
+    ASSERT_EQ(BuildCharacterFiles(job, rowsWithoutEntry), kBuildDone);
+    // "k01.BM2" differs in case: only K02's row has no record.
+    EXPECT_EQ(rowsWithoutEntry, std::vector<TableRow>{job.table.rows[1]});
 
     EXPECT_EQ(FilesIn(job.outputDir).size(), 2u);
     // The crop [1, 1, 7, 5] as it is; the hole filled from its seed, the
@@ -234,6 +246,55 @@ TEST(CharacterTableTest, AFileIsReadWholeOnlyWhenItIsSmall)
               "キャラクタ表 " + PathText(file) + " は 1 MiB を超えています");
     EXPECT_EQ(testing::ErrorText([&] { LoadCharacterTable(folder / "none.toml"); }),
               "ﾌｧｲﾙ " + PathText(folder / "none.toml") + " は開けません");
+}
+
+// A table is UTF-8: every well-formed sequence reads, from one byte to four
+// and at the edges of each range; anything else is placed at its character.
+TEST(CharacterTableTest, OnlyUtf8TextIsATable)
+{
+    const std::string row = FormatCharacterTable(BuiltInCharacterTable());
+    struct Case {
+        const char* what;
+        std::string comment;  // after "# " on the first line
+        int badColumn;        // 0: the table reads
+    };
+    const Case cases[] = {
+        {"ASCII", "abc", 0},
+        {"two bytes, lowest and highest", "\xC2\x80\xDF\xBF", 0},
+        {"three bytes, edges around the surrogates", "\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF", 0},
+        {"four bytes, lowest and U+10FFFF", "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", 0},
+        {"Japanese, then a Shift-JIS byte", "表\x95\x5C", 4},
+        {"a lone continuation byte", "a\x80", 4},
+        {"overlong two bytes", "\xC1\xBF", 3},
+        {"overlong three bytes", "\xE0\x9F\xBF", 3},
+        {"a surrogate", "\xED\xA0\x80", 3},
+        {"overlong four bytes", "\xF0\x8F\xBF\xBF", 3},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", 3},
+        {"a lead byte F5", "\xF5\x80\x80\x80", 3},
+        {"a sequence cut by the next character",
+         "\xE3\x81"
+         "a",
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = "# " + c.comment + "\n" + row;
+        if (c.badColumn == 0) {
+            EXPECT_EQ(ParseCharacterTable(text, "t.toml"), BuiltInCharacterTable());
+        } else {
+            EXPECT_EQ(testing::ErrorText([&] { ParseCharacterTable(text, "t.toml"); }),
+                      "キャラクタ表 t.toml の 1 行 " + std::to_string(c.badColumn) +
+                          " 桁目: UTF-8 として読めない文字があります。表のファイルは UTF-8 で保存してください");
+        }
+    }
+    // A sequence cut by the end of the text, on a later line.
+    EXPECT_EQ(testing::ErrorText([&] { ParseCharacterTable(row + "# \xF0\x9F\x98", "t.toml"); }),
+              "キャラクタ表 t.toml の " + std::to_string(std::count(row.begin(), row.end(), '\n') + 1) +
+                  " 行 3 桁目: UTF-8 として読めない文字があります。表のファイルは UTF-8 で保存してください");
+    for (const std::string mark : {"\xFF\xFE", "\xFE\xFF"}) {
+        EXPECT_EQ(testing::ErrorText([&] { ParseCharacterTable(mark + row, "t.toml"); }),
+                  "キャラクタ表 t.toml は UTF-16 で保存されています。UTF-8 で保存し直してください");
+    }
 }
 
 }  // namespace

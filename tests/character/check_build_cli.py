@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """pomvella-cli build as a script sees it: the run command's messages and
 exit statuses, the confirmation read from standard input, the host started
-only with --launch, and an unwritable character folder.
+only with --launch (without it, the success text says where the set went
+instead of promising a start), a table whose entries the archive lacks, and
+an unwritable character folder.
 
 usage: check_build_cli.py POMVELLA_CLI SAMPLE_ARCHIVE_TOOL
 """
@@ -23,6 +25,18 @@ MESSAGE = {
     6: "成功した模様です。Ruvelleを起動します　　",
 }
 CONFIRM = "実行しますか？\r\n\r\n（実行前にRuvelleが実行中なら終了してください）　　"
+NO_ENTRY = "キャラクタ表の画像は一つも作成できませんでした　　"
+
+
+def written_to(cli, folder):
+    """The success text of a run without --launch; Wine shows the folder as Windows does."""
+    if is_windows_program(cli) and os.name != "nt":
+        folder = "Z:" + folder.replace("/", "\\")
+    return f"成功した模様です。キャラクタセットを {folder} に書き込みました　　"
+
+
+def no_entry_note(entry, output):
+    return f"ToHeart2ファイルに {entry} がないため {output} は作成していません"
 
 failures = []
 
@@ -40,6 +54,7 @@ class Setup:
 
     def __init__(self, work, cli, generator, generator_options=()):
         self.work = work
+        self.cli = cli
         os.chmod(work, 0o755)
         self.bin = os.path.join(work, "bin")
         os.makedirs(self.bin)
@@ -97,7 +112,8 @@ def check_checks_and_confirmation(s):
         expect(f"answer {answer!r} does not confirm", code == 4 and err.startswith(CONFIRM) and
                not os.path.exists(s.output), f"{code} {err!r}")
     code, err = s.build(stdin=b" Y \n")
-    expect("answer 'Y' confirms", code == 0 and MESSAGE[6] in err, f"{code} {err!r}")
+    expect("answer 'Y' confirms; the text says where the set went, starting nothing",
+           code == 0 and err == f"{CONFIRM}\n[y/N] {written_to(s.cli, s.output)}\n", f"{code} {err!r}")
     expect("no launch without --launch", started(s.marker, 0.5) is None)
     expect("the four files written", sorted(os.listdir(s.output)) == ["000.NAD", "001.BMP", "002.BMP", "003.BMP"])
 
@@ -107,9 +123,48 @@ def check_launch(s):
     open(keep, "w").write("other file")
     code, err = s.build("--yes", "--launch")
     expect("--launch starts the host by its path with spaces, without arguments",
-           code == 0 and started(s.marker) == "0", f"{code} {err!r}")
+           code == 0 and started(s.marker) == "0" and err == MESSAGE[6] + "\n", f"{code} {err!r}")
     expect("an existing character folder is reused, other files stay",
            open(keep).read() == "other file" and len(os.listdir(s.output)) == 5, str(os.listdir(s.output)))
+
+
+TABLE_ROW = """[[picture]]
+output = "{output}"
+entry = "{entry}"
+crop = [0, 0, 355, 355]
+size = [160, 160]
+seeds = [[0, 0]]
+"""
+
+
+def check_entries_missing(cli, generator):
+    """With a table, each row whose entry the archive lacks is named on
+    standard error; with none made, exit 2 and no success text."""
+    with tempfile.TemporaryDirectory(prefix="pomvella-cli-") as work:
+        s = Setup(work, cli, generator, ["--wanted", "C00210020.BM2"])
+        table = os.path.join(work, "mine.toml")
+        rows = [("001.BMP", "C00210020.BM2"), ("002.BMP", "C00219999.BM2"), ("003.BMP", "c00210020.BM2")]
+        open(table, "w").write("\n".join(TABLE_ROW.format(output=o, entry=e) for o, e in rows))
+        code, err = s.build("--yes", "--table", table)
+        notes = no_entry_note("C00219999.BM2", "002.BMP") + "\n" + no_entry_note("c00210020.BM2", "003.BMP") + "\n"
+        expect("some entries missing: each named, then success, exit 0",
+               code == 0 and err == notes + written_to(cli, s.output) + "\n", f"{code} {err!r}")
+        expect("only the row whose entry is there is made", os.listdir(s.output) == ["001.BMP"],
+               str(os.listdir(s.output)))
+
+        open(table, "w").write("\n".join(TABLE_ROW.format(output=o, entry=e) for o, e in rows[1:]))
+        shutil.rmtree(s.output)
+        code, err = s.build("--yes", "--launch", "--table", table)
+        expect("no entry there: each named, no success, exit 2, nothing started",
+               code == 2 and err == notes + NO_ENTRY + "\n" and started(s.marker, 0.5) is None, f"{code} {err!r}")
+        expect("no entry there: the character folder is empty", os.listdir(s.output) == [], str(os.listdir(s.output)))
+
+        # The built-in table stays silent about missing entries, as the window always was.
+        shutil.rmtree(s.output)
+        code, err = s.build("--yes")
+        expect("built-in table, three entries missing: success as before",
+               code == 0 and err == written_to(cli, s.output) + "\n" and os.listdir(s.output) == ["001.BMP"],
+               f"{code} {err!r}")
 
 
 def check_wrong_magic(cli, generator):
@@ -162,6 +217,7 @@ def main(argv):
         s = Setup(work, cli, generator)
         check_checks_and_confirmation(s)
         check_launch(s)
+    check_entries_missing(cli, generator)
     check_wrong_magic(cli, generator)
     check_unwritable_folder(cli, generator)
     total = len(failures)

@@ -106,11 +106,39 @@ CASES = [
     ("no row: empty file", "»", "[[picture]] が一つもありません"),
     ("no row: a name only", '»name = "x"\n', "[[picture]] が一つもありません"),
     ("no row: an empty array", "picture = »[]\n", "[[picture]] が一つもありません"),
+    ("65 rows", "".join(("»" if i == 64 else "") + row(output=f'"{i}.BMP"') + "\n" for i in range(65)),
+     "[[picture]] は 64 個までです"),
+    ("rows of more than 256 Mi pixels together",
+     "".join(("»" if i == 3 else "") + row(output=f'"{i}.BMP"', crop="[0, 0, 8192, 8192]", size="[4096, 4096]",
+                                          seeds="[]") + "\n" for i in range(4)),
+     "ここまでの crop と size の画素数の合計が 268435456 を超えています"),
+    # Text that the TOML parser's own preconditions do not foresee.
+    ("syntax: a table header of three brackets", "[[»[1]]]\n", "TOML として読めません (unexpected character)"),
+    ("syntax: an array header without a name", ROW + "[[»=", "TOML として読めません (unexpected character)"),
+    ("syntax: a key of a non-ASCII letter", "»é = 1\n" + ROW,
+     "TOML として読めません (Error while parsing root table: expected keys, tables, whitespace or comments, saw 'é')"),
     ("the first fault in the file is reported", ROW.replace("[0, 0, 355, 355]", "»[0, 0, 0, 355]") +
      "zzz = 1\n" + row(output='"2.BMP"', size="[0, 1]"), "crop の右は左より、下は上より大きくなければなりません"),
 ]
 # A single [picture] table is an unknown form of "picture" at its header.
 CASES = [(w, t, form("picture", "[[picture]] で始まる表の並び") if m is None else m) for w, t, m in CASES]
+
+# Files that are not UTF-8, as old editors save them: (what, bytes, line and
+# column of the first byte that is not UTF-8, or None for a UTF-16 mark).
+SJIS_NAME = 'name = "'.encode() + "ささら".encode("shift_jis") + b'"\n' + ROW.encode()
+ENCODING_CASES = [
+    ("Shift-JIS name", SJIS_NAME, (1, 9)),
+    ("Shift-JIS after UTF-8 characters on its line", ("# 表の例\n" + ROW + "# 種点: ").encode() +
+     "種点".encode("shift_jis") + b"\n", (8, 7)),
+    ("a sequence cut by the end of the file", ROW.encode() + "# 表".encode()[:-1], (7, 3)),
+    ("an overlong slash", ROW.encode() + b"# \xC0\xAF\n", (7, 3)),
+    ("a surrogate", ROW.encode() + b"# \xED\xA0\x80\n", (7, 3)),
+    ("a code point past U+10FFFF", ROW.encode() + b"# \xF4\x90\x80\x80\n", (7, 3)),
+    ("UTF-16, little-endian mark", ("\ufeff" + ROW).encode("utf-16-le"), None),
+    ("UTF-16, big-endian mark", ("\ufeff" + ROW).encode("utf-16-be"), None),
+]
+UTF16 = "キャラクタ表 bad.toml は UTF-16 で保存されています。UTF-8 で保存し直してください."
+NOT_UTF8 = "UTF-8 として読めない文字があります。表のファイルは UTF-8 で保存してください."
 
 failures = []
 
@@ -188,6 +216,18 @@ def main(argv):
             shown += "." if shown[-1] != ")" else ""
             expect(what, code == 3 and err == shown + "\n", f"exit {code}\n  got      {err!r}\n  expected {shown!r}")
             expect(f"{what}: no file changed", snapshot(work) == before)
+        for what, data, at in ENCODING_CASES:
+            open(os.path.join(work, "bad.toml"), "wb").write(data)
+            before[os.path.join(work, "bad.toml")] = snapshot(work)[os.path.join(work, "bad.toml")]
+            code, _, err = cli_run("build", "TH2Data.000", os.path.join("Ruvelle", "Ruvelle.exe"), "--table",
+                                   "bad.toml")
+            shown = UTF16 if at is None else f"キャラクタ表 bad.toml の {at[0]} 行 {at[1]} 桁目: {NOT_UTF8}"
+            expect(what, code == 3 and err == shown + "\n", f"exit {code}\n  got      {err!r}\n  expected {shown!r}")
+            expect(f"{what}: no file changed", snapshot(work) == before)
+        # UTF-8 with a mark and Japanese text is a table: the run goes on to its confirmation.
+        open(os.path.join(work, "bad.toml"), "wb").write(("\ufeff# 表\nname = \"ささら\"\n" + ROW).encode())
+        code, _, err = cli_run("build", "TH2Data.000", os.path.join("Ruvelle", "Ruvelle.exe"), "--table", "bad.toml")
+        expect("UTF-8 with a byte-order mark reads", code == 4 and err.startswith("実行しますか"), err)
         open(os.path.join(work, "bad.toml"), "wb").write(printed + b"\n" * (1024 * 1024 - len(printed) + 1))
         code, _, err = cli_run("build", "TH2Data.000", os.path.join("Ruvelle", "Ruvelle.exe"), "--table", "bad.toml")
         expect("a table over 1 MiB", code == 3 and err == "キャラクタ表 bad.toml は 1 MiB を超えています.\n", err)

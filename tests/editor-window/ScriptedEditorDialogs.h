@@ -14,7 +14,10 @@ namespace pomvella::testing {
 // The editor's dialogs, answered from a script; what was asked is recorded.
 class ScriptedEditorDialogs : public EditorDialogs {
 public:
-    bool ShowMessage(RunMessage message) override { return run.ShowMessage(message); }
+    bool ShowMessage(RunMessage message, const std::vector<std::string>& notes) override
+    {
+        return run.ShowMessage(message, notes);
+    }
     void LaunchHost(const std::filesystem::path& host) override { run.LaunchHost(host); }
     void ShowErrorBox(const std::string& text) override { errorBoxes.push_back(text); }
     UnsavedAnswer AskSaveChanges() override

@@ -8,6 +8,7 @@
 
 #include "app/form/ApplicationTitle.h"
 #include "app/form/WindowStart.h"
+#include "app/run/TableConversion.h"
 #include "base/Error.h"
 #include "character/BuildCharacterFiles.h"
 #include "character/CharacterJob.h"
@@ -37,9 +38,9 @@ TEST(WindowStartTest, WithoutATableTheTitleIsThePlainOneAndNoTableIsHandedOn)
     EXPECT_EQ(start.title, kApplicationTitle);
     EXPECT_FALSE(start.tableFile.has_value());
     // The built-in character's conversion itself, not a table's.
-    const auto* const convert = start.convert.target<int (*)(const CharacterJob&)>();
+    const auto* const convert = start.convert.target<Conversion (*)(const CharacterJob&)>();
     ASSERT_NE(convert, nullptr);
-    EXPECT_EQ(*convert, &BuildCharacterFiles);
+    EXPECT_EQ(*convert, &ConvertWithBuiltInTable);
 }
 
 TEST(WindowStartTest, TheTitleShowsTheTablesNameOrElseItsFileName)
@@ -90,6 +91,40 @@ TEST(WindowStartTest, TheConversionMakesTheTablesPictures)
     job.textureFolder = folder.Path();
     const Converter convert = StartWindow(folder / "t.toml").convert;
     EXPECT_EQ(testing::ErrorText([&] { convert(job); }), "ｽﾄﾘｰﾑからの読み込みｴﾗｰ");
+}
+
+TEST(WindowStartTest, TheConversionNamesTheRowsWithoutTheirEntry)
+{
+    // No record carries a row's entry: nothing is read, nothing made, and the
+    // conversion says so; the built-in conversion never names rows.
+    TempFolder folder;
+    WriteText(folder / "t.toml", std::string(kRow) + R"([[picture]]
+output = "y.bmp"
+entry = "Y.BM2"
+crop = [0, 0, 4, 4]
+size = [2, 2]
+seeds = []
+)");
+    testing::IndexBuilder index("PACK", 2);
+    index.Record("x.BM2", 0, 10);
+    index.Record("C00210020.BM2 ", 0, 10);
+    testing::WriteFile(folder / "TH2Data.000", index.Data());
+    WriteText(folder / "TH2Data.001", std::string(10, '\0'));
+    CharacterJob job;
+    job.indexPath = folder / "TH2Data.000";
+    job.dataPath = folder / "TH2Data.001";
+    job.outputDir = folder / "B";
+    job.textureFolder = folder.Path();
+    const CharacterTable table = LoadCharacterTable(folder / "t.toml");
+    const Conversion conversion = ConverterFor(table)(job);
+    EXPECT_EQ(conversion.result, kBuildDone);
+    EXPECT_EQ(conversion.rowsWithoutEntry, table.rows);
+    EXPECT_TRUE(conversion.noRowMade);
+    const Conversion builtIn = BuiltInConverter()(job);
+    EXPECT_EQ(builtIn.result, kBuildDone);
+    EXPECT_TRUE(builtIn.rowsWithoutEntry.empty());
+    EXPECT_FALSE(builtIn.noRowMade);
+    EXPECT_FALSE(fs::exists(folder / "B"));
 }
 
 }  // namespace

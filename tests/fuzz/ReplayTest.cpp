@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Harnesses, FuzzReplayTest,
                                            HarnessCase{"scaler", "scaler", &FuzzScaler},
                                            HarnessCase{"octree", "octree", &FuzzOctree},
                                            HarnessCase{"build", "build", &FuzzBuild},
-                                           HarnessCase{"build_at_game_sizes", "build", &FuzzBuildAtGameSizes}),
+                                           HarnessCase{"build_at_game_sizes", "build", &FuzzBuildAtGameSizes},
+                                           HarnessCase{"table", "table", &FuzzTableFile}),
                          [](const ::testing::TestParamInfo<HarnessCase>& param) {
                              return std::string(param.param.name);
                          });

@@ -18,6 +18,13 @@ make_work_folder
 status=0
 "$cli" >"$work/no-command.out" 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "no command exits with $status, not 2"
+[ "$(cat "$work/no-command.out")" = "$help" ] || fail "no command does not print the help on standard error"
+status=0
+"$cli" frobnicate >"$work/unknown.out" 2>"$work/unknown.err" || status=$?
+[ "$status" -eq 2 ] && [ ! -s "$work/unknown.out" ] && [ "$(cat "$work/unknown.err")" = "pomvella-cli: unknown command 'frobnicate'"$'\n'"$help" ] ||
+  fail "an unknown command exits with $status, not 2 with the help on standard error"
+# A table writes a crop file for each entry it uses, not only the built-in four.
+grep -qF 'ENTRY.bmp for each entry the table uses' <<<"$help" || fail "the help's files leave out a table's crop files"
 
 "$here/../../packaging/make-manpage.sh" "$cli" > "$work/pomvella-cli.1"
 if [ -n "$(command -v man)" ]; then

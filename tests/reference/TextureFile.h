@@ -9,9 +9,10 @@
 namespace pomvella {
 
 // Converts the bytes of one BM2 entry held in memory into the bytes of the
-// 8-bit BMP file, through the product's TextureBmpSource. Entries shorter
-// than 1088 bytes and pixel data shorter than its rows (with two rows or
-// more) raise the read error.
+// 8-bit BMP file, through the product's TextureBmpSource over a data file
+// holding just the entry (entries of less than 2 GiB). Entries shorter than
+// 1088 bytes and pixel data shorter than its rows (with two rows or more)
+// raise the read error.
 Bytes ConvertTextureEntry(ByteSpan entry);
 
 // The temporary texture file as first described: converts the entry and

@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "ChildProcess.h"
 #include "FaultSupport.h"
 #include "FolderSnapshot.h"
+#include "base/Platform.h"
 #include "tests/archive/PackFixtures.h"
 #include "tests/support/TempFolder.h"
 #include "tools/SampleArchive.h"
@@ -28,6 +31,29 @@ namespace pomvella::testing {
 namespace {
 
 constexpr std::int32_t kLargestEntry = 2147483647;
+
+// The first child of pid, once it has one.
+std::optional<pid_t> ChildOf(pid_t pid)
+{
+    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    pid_t child = 0;
+    if (children >> child)
+        return child;
+    return std::nullopt;
+}
+
+// True while pid holds open a file in folder other than skipped: a file it
+// has just created there, named or not ("#123 (deleted)" for an unnamed one).
+bool HoldsNewFileIn(pid_t pid, const fs::path& folder, const fs::path& skipped)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        const fs::path target = fs::read_symlink(entry.path(), error);
+        if (!error && target.parent_path() == folder && target != skipped)
+            return true;
+    }
+    return false;
+}
 
 class BuildHardeningTest : public ::testing::Test {
 protected:
@@ -148,6 +174,57 @@ TEST_F(BuildHardeningTest, AnInterruptedBuildLeavesNoTemporaryFile)
             ExpectNoTemporaryFiles(characterFolder);
             ExpectNoTemporaryFiles(toolFolder_);
         }
+    }
+}
+
+// The moment the random rounds above rarely hit: the run held inside its
+// check of whether the program's folder takes files (strace delays the
+// return of every openat, and the check opens the first new file there),
+// then ended by each signal, SIGKILL too. Nothing may be left beside the
+// program: the check makes no file a killed run could leave.
+TEST_F(BuildHardeningTest, ARunEndedWhileItTriesTheProgramsFolderLeavesNothingThere)
+{
+    const fs::path strace = platform::FindOnPath("strace");
+    if (strace.empty())
+        GTEST_SKIP() << "strace is not installed (scripts/setup installs it)";
+    const fs::path index = WriteArchive("a", 21);
+    const fs::path host = Host("host");
+    // As /proc names them.
+    const fs::path tool = fs::canonical(toolFolder_);
+    const fs::path cli = fs::canonical(cli_);
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+        SCOPED_TRACE("signal " + std::to_string(signalNumber));
+        for (const auto& entry : fs::directory_iterator(toolFolder_)) {
+            if (entry.path() != cli_)
+                fs::remove_all(entry.path());  // what an earlier case left, reported there
+        }
+        std::vector<std::string> argv = {strace.string(),
+                                         "-qq",
+                                         "-o",
+                                         (folder_ / "strace.log").string(),
+                                         "-e",
+                                         "trace=openat",
+                                         "-e",
+                                         "inject=openat:delay_exit=300000"};
+        for (const std::string& argument : Build(index, host))
+            argv.push_back(argument);
+        RunningChild traced(argv, Setup());
+        std::optional<pid_t> run;
+        bool held = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!held && std::chrono::steady_clock::now() < deadline) {
+            run = ChildOf(traced.Pid());
+            held = run && HoldsNewFileIn(*run, tool, cli);
+            if (!held)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (held)
+            kill(*run, signalNumber);
+        const ChildResult result = traced.Wait();
+        ASSERT_TRUE(held) << "the run opened no new file beside the program: " << result.err;
+        EXPECT_NE(result.exitStatus, 0) << "the signal came after the run had finished";
+        const FolderSnapshot left = SnapshotFolder(toolFolder_);
+        EXPECT_TRUE(left.size() == 1 && left.count("pomvella-cli")) << "left beside the program:\n" << NamesOf(left);
     }
 }
 

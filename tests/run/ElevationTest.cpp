@@ -55,7 +55,7 @@ TEST(ElevationTest, AWritableFolderIsMadeAndLeftEmpty)
     EXPECT_FALSE(ShouldOfferElevation(characterFolder));
 }
 
-TEST(ElevationTest, AProbeLeftBehindIsRemoved)
+TEST(ElevationTest, AnEarlierVersionsProbeLeftBehindIsRemoved)
 {
     testing::TempFolder folder;
     std::filesystem::create_directories(folder / "B");

@@ -58,9 +58,18 @@ protected:
                 throw *thrown_;
             return result_;
         };
-        return RunBuildCommand(RunRequest{indexText, hostText, convert, textureFolder_}, state_, dialogs_);
+        return RunBuildCommand(RunRequest{indexText, hostText, convert, ChooseTextureFolder()}, state_, dialogs_);
     }
     RunOutcome Run() { return Run(Text(index_), Text(host_)); }
+
+    // The texture folder's choice, noting the messages shown before each call.
+    TextureFolderChoice ChooseTextureFolder()
+    {
+        return [this] {
+            shownBeforeChoice_.push_back(dialogs_.shown);
+            return textureFolder_;
+        };
+    }
 
     testing::TempFolder folder_;
     std::filesystem::path index_ = folder_ / "game" / "TH2Data.000";
@@ -72,9 +81,10 @@ protected:
     RunState state_;
     ScriptedRunDialogs dialogs_;
     std::vector<CharacterJob> jobs_;
-    int result_ = kBuildDone;
+    Conversion result_{kBuildDone, {}, false};
     std::optional<Error> thrown_;
     std::function<void(const CharacterJob&)> onConvert_;
+    std::vector<std::vector<RunMessage>> shownBeforeChoice_;
 };
 
 TEST_F(RunCommandTest, AFailedCheckShowsItsMessageAndLeavesNothingBehind)
@@ -164,7 +174,7 @@ TEST_F(RunCommandTest, TheCharacterFolderIsMadeOnlyAfterTheConfirmation)
 TEST_F(RunCommandTest, AWrongArchiveLeavesTheNewFolderAndKeepsTheWindow)
 {
     onConvert_ = [&](const CharacterJob& job) { EXPECT_TRUE(std::filesystem::is_directory(job.outputDir)); };
-    result_ = kBuildNotPackArchive;
+    result_.result = kBuildNotPackArchive;
     EXPECT_EQ(Run(), RunOutcome::Stopped);
     EXPECT_EQ(dialogs_.shown, (std::vector<RunMessage>{RunMessage::Confirm, RunMessage::NotPackArchive}));
     EXPECT_TRUE(std::filesystem::is_directory(characterFolder_));
@@ -183,6 +193,30 @@ TEST_F(RunCommandTest, TheConversionGetsTheDerivedPaths)
     EXPECT_EQ(job.textureFolder, textureFolder_);
 }
 
+// Choosing the texture folder tries a file beside the program: a press that
+// ends in a failed check or a cancel must not touch that folder.
+TEST_F(RunCommandTest, TheTextureFolderIsChosenOnlyOnceTheRunIsConfirmed)
+{
+    struct Case {
+        const char* what;
+        std::string index;
+        bool confirm;
+        std::vector<std::vector<RunMessage>> expected;
+    };
+    const Case cases[] = {
+        {"a failed check", "", true, {}},
+        {"cancelled at the confirmation", Text(index_), false, {}},
+        {"confirmed", Text(index_), true, {{RunMessage::Confirm}}},
+    };
+    for (const Case& c : cases) {
+        dialogs_.shown.clear();
+        shownBeforeChoice_.clear();
+        dialogs_.answers[RunMessage::Confirm] = c.confirm;
+        Run(c.index, Text(host_));
+        EXPECT_EQ(shownBeforeChoice_, c.expected) << c.what;
+    }
+}
+
 TEST_F(RunCommandTest, SuccessOffersTheHostAndClosesEitherWay)
 {
     for (const bool start : {true, false}) {
@@ -198,6 +232,51 @@ TEST_F(RunCommandTest, SuccessOffersTheHostAndClosesEitherWay)
             EXPECT_TRUE(dialogs_.launched.empty());
         }
     }
+}
+
+// A table file's rows whose entry the archive lacks are named above the
+// success text; when no row was made, the run reports that instead of
+// success, offers no host and the window stays.
+TEST_F(RunCommandTest, RowsWithoutTheirEntryAreNamedAndNoRowMadeIsNoSuccess)
+{
+    TableRow face;
+    face.output = "000.NAD";
+    face.entry = "C00200120.BM2";
+    TableRow pose;
+    pose.output = "pose.bmp";
+    pose.entry = "MINE.BM2";
+    const std::string faceNote = "ToHeart2ファイルに C00200120.BM2 がないため 000.NAD は作成していません";
+    const std::string poseNote = "ToHeart2ファイルに MINE.BM2 がないため pose.bmp は作成していません";
+    struct Case {
+        const char* what;
+        Conversion conversion;
+        RunOutcome outcome;
+        RunMessage last;
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {"every row made", {kBuildDone, {}, false}, RunOutcome::Closed, RunMessage::Success, {}},
+        {"one row without its entry", {kBuildDone, {pose}, false}, RunOutcome::Closed, RunMessage::Success, {poseNote}},
+        {"no row made",
+         {kBuildDone, {face, pose}, true},
+         RunOutcome::Stopped,
+         RunMessage::NoEntry,
+         {faceNote, poseNote}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs_.shown.clear();
+        dialogs_.notes.clear();
+        dialogs_.launched.clear();
+        result_ = c.conversion;
+        EXPECT_EQ(Run(), c.outcome);
+        EXPECT_EQ(dialogs_.shown, (std::vector<RunMessage>{RunMessage::Confirm, c.last}));
+        EXPECT_EQ(dialogs_.notes, (std::vector<std::vector<std::string>>{{}, c.notes}));
+        EXPECT_EQ(dialogs_.launched.size(), c.outcome == RunOutcome::Closed ? 1u : 0u);
+    }
+    EXPECT_EQ(MessageBoxText(RunMessage::Success, {faceNote, poseNote}),
+              faceNote + "\r\n" + poseNote + "\r\n\r\n" + "成功した模様です。Ruvelleを起動します　　");
+    EXPECT_EQ(MessageBoxText(RunMessage::NoEntry, {}), "キャラクタ表の画像は一つも作成できませんでした　　");
 }
 
 TEST_F(RunCommandTest, AConversionErrorEndsTheRunAndKeepsWhatWasWritten)
@@ -227,24 +306,27 @@ TEST_F(RunCommandTest, FromAButtonEveryErrorBecomesTheErrorBoxText)
     };
     const std::vector<Case> cases = {
         {"tool's error", [&] { throw FileOpenError(data_); }, FileOpenError(data_).what()},
-        {"out of memory", [] { throw std::bad_alloc(); }, MemoryStreamFullError().what()},
+        {"out of memory", [] { throw std::bad_alloc(); }, OutOfMemoryError().what()},
         {"other exception", [] { throw std::runtime_error("unexpected"); }, "unexpected"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Converter convert = [&](const CharacterJob&) -> int {
+        const Converter convert = [&](const CharacterJob&) -> Conversion {
             c.raise();
-            return kBuildDone;
+            return {kBuildDone, {}, false};
         };
-        const ButtonRun run =
-            RunBuildCommandFromButton(RunRequest{Text(index_), Text(host_), convert, textureFolder_}, state_, dialogs_);
+        const ButtonRun run = RunBuildCommandFromButton(
+            RunRequest{Text(index_), Text(host_), convert, ChooseTextureFolder()}, state_, dialogs_);
         EXPECT_EQ(run.outcome, RunOutcome::Stopped);
         ASSERT_TRUE(run.failure.has_value());
         EXPECT_EQ(*run.failure, c.expected);
     }
-    const ButtonRun done = RunBuildCommandFromButton(
-        RunRequest{Text(index_), Text(host_), [](const CharacterJob&) { return int{kBuildDone}; }, textureFolder_},
-        state_, dialogs_);
+    const ButtonRun done = RunBuildCommandFromButton(RunRequest{Text(index_), Text(host_),
+                                                                [](const CharacterJob&) {
+                                                                    return Conversion{kBuildDone, {}, false};
+                                                                },
+                                                                ChooseTextureFolder()},
+                                                     state_, dialogs_);
     EXPECT_EQ(done.outcome, RunOutcome::Closed);
     EXPECT_FALSE(done.failure.has_value());
 }
@@ -285,7 +367,7 @@ TEST_F(RunCommandTest, FolderNamesEndingInSoOrHyoKeepTheirLastCharacter)
 TEST(RunMessageTextTest, EveryMessageEndsInTwoIdeographicSpaces)
 {
     const std::string ideographicSpaces = "\u3000\u3000";
-    for (int number = 1; number <= 6; ++number) {
+    for (int number = 1; number <= 7; ++number) {
         const RunMessageText message = MessageTextOf(static_cast<RunMessage>(number));
         ASSERT_GE(message.text.size(), ideographicSpaces.size()) << number;
         EXPECT_EQ(message.text.substr(message.text.size() - ideographicSpaces.size()), ideographicSpaces) << number;

@@ -18,4 +18,16 @@ inline std::string ErrorText(const std::function<void()>& action)
     return "(no error)";
 }
 
+// The Reason() of the pomvella::Error that action raises: which check
+// refused the input. "(no error)" when none is raised.
+inline std::string ErrorReason(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Error& error) {
+        return std::string(error.Reason());
+    }
+    return "(no error)";
+}
+
 }  // namespace pomvella::testing

@@ -51,7 +51,7 @@ SeenBox ShowAndLook(RunMessage message)
         box->button(QMessageBox::Ok)->click();
     });
     timer.start(10);
-    dialogs.ShowMessage(message);
+    dialogs.ShowMessage(message, {});
     if (!answered)
         seen.buttons.append(QStringLiteral("(no box)"));
     return seen;

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
@@ -99,15 +101,21 @@ private slots:
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("button");  // what the person presses
         QTest::addColumn<bool>("yes");
-        for (int number = 1; number <= 6; ++number) {
+        QTest::addColumn<QStringList>("notes");  // lines above the message's text
+        for (int number = 1; number <= 7; ++number) {
             const QByteArray name = QByteArray::number(number);
-            QTest::newRow(name + " OK") << number << "OK" << true;
+            QTest::newRow(name + " OK") << number << "OK" << true << QStringList{};
             if (MessageTextOf(static_cast<RunMessage>(number)).buttons == RunButtons::OkCancel) {
-                QTest::newRow(name + " Cancel") << number << "Cancel" << false;
-                QTest::newRow(name + " Esc") << number << "Esc" << false;
-                QTest::newRow(name + " Enter") << number << "Enter" << true;  // OK is the default
+                QTest::newRow(name + " Cancel") << number << "Cancel" << false << QStringList{};
+                QTest::newRow(name + " Esc") << number << "Esc" << false << QStringList{};
+                QTest::newRow(name + " Enter") << number << "Enter" << true << QStringList{};  // OK is the default
             }
         }
+        // A table file's rows without their entry, above success and above "none made".
+        const QStringList notes{QStringLiteral("ToHeart2ファイルに A.BM2 がないため 001.BMP は作成していません"),
+                                QStringLiteral("ToHeart2ファイルに B.BM2 がないため 002.BMP は作成していません")};
+        QTest::newRow("6 Cancel, notes") << int(RunMessage::Success) << "Cancel" << false << notes;
+        QTest::newRow("7 OK, notes") << int(RunMessage::NoEntry) << "OK" << true << notes;
     }
 
     void TheRunMessagesAreModalBoxesOfTheWindow()
@@ -115,7 +123,12 @@ private slots:
         QFETCH(int, number);
         QFETCH(QString, button);
         QFETCH(bool, yes);
+        QFETCH(QStringList, notes);
         const auto message = static_cast<RunMessage>(number);
+        const QString noteLines = notes.isEmpty() ? QString() : notes.join(QLatin1Char('\n')) + QStringLiteral("\n\n");
+        std::vector<std::string> noteTexts;
+        for (const QString& note : notes)
+            noteTexts.push_back(note.toStdString());
         const RunMessageText expected = MessageTextOf(message);
 
         QWidget owner;
@@ -124,7 +137,8 @@ private slots:
         WhenModal<QMessageBox> answer([&](QMessageBox& box) {
             QCOMPARE(box.parentWidget(), &owner);
             QCOMPARE(box.windowTitle(), QStringLiteral("Pomvella"));
-            QCOMPARE(box.text(), FromUtf8(expected.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            QCOMPARE(box.text(),
+                     noteLines + FromUtf8(expected.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
             QCOMPARE(box.icon(),
                      expected.icon == RunIcon::Information ? QMessageBox::Information : QMessageBox::Warning);
             const QMessageBox::StandardButtons buttons =
@@ -140,7 +154,7 @@ private slots:
             else
                 QTest::keyClick(&box, Qt::Key_Return);
         });
-        QCOMPARE(dialogs.ShowMessage(message), yes);
+        QCOMPARE(dialogs.ShowMessage(message, noteTexts), yes);
         QVERIFY(answer.Answered());
     }
 
@@ -162,7 +176,7 @@ private slots:
 
     void TheRunButtonAsksThroughARealMessageBox()
     {
-        TForm1 form([](const CharacterJob&) { return 0; });
+        TForm1 form([](const CharacterJob&) { return Conversion{}; });
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         WhenModal<QMessageBox> answer([](QMessageBox& box) {
@@ -222,7 +236,7 @@ private slots:
     {
         testing::TempFolder folder;
         Touch(folder / "TH2Data.000");
-        TForm1 form([](const CharacterJob&) { return 0; });
+        TForm1 form([](const CharacterJob&) { return Conversion{}; });
         form.show();
         struct Seen {
             QStringList filters;

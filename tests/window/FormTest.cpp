@@ -35,7 +35,7 @@ private:
         form_ = std::make_unique<TForm1>(
             [this](const CharacterJob&) {
                 ++conversions_;
-                return 0;
+                return Conversion{};
             },
             std::move(openDialog), std::move(dialogs));
     }

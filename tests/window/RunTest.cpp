@@ -40,20 +40,20 @@ private:
         dialogs_ = dialogs.get();
         jobs_.clear();
         form_ = std::make_unique<TForm1>(
-            [this](const CharacterJob& job) {
+            [this](const CharacterJob& job) -> Conversion {
                 jobs_.push_back(job);
                 if (realConversion_) {
                     CharacterJob local = job;
                     local.textureFolder = *folder_ / "textures";  // not the shared build folder
                     std::filesystem::create_directories(local.textureFolder);
-                    return BuildCharacterFiles(local);
+                    return {BuildCharacterFiles(local), {}, false};
                 }
                 if (thrown_) {
                     const Error error = *thrown_;
                     thrown_.reset();
                     throw error;
                 }
-                return result_;
+                return {result_, {}, false};
             },
             nullptr, std::move(dialogs));
         form_->show();

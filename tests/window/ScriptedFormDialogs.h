@@ -17,7 +17,10 @@ namespace pomvella::testing {
 // The window's message boxes, answered from a script.
 class ScriptedFormDialogs : public FormDialogs {
 public:
-    bool ShowMessage(RunMessage message) override { return run.ShowMessage(message); }
+    bool ShowMessage(RunMessage message, const std::vector<std::string>& notes) override
+    {
+        return run.ShowMessage(message, notes);
+    }
     void LaunchHost(const std::filesystem::path& host) override { run.LaunchHost(host); }
     void ShowErrorBox(const std::string& text) override { errorBoxes.push_back(text); }
 

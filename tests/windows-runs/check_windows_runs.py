@@ -9,6 +9,10 @@
               (strace holds each flush to the disk 150 ms, so that the kill
               lands inside the writes): no temporary file anywhere, every file
               there whole (the earlier run's or this run's)
+  probe       runs killed with SIGKILL while the Wine server creates their
+              trial file in the tool folder (strace holds the server's every
+              open 100 ms, and the kill comes as the file appears): the
+              system removes it, nothing is left beside the tool
   held        each of the four outputs in B held open without sharing by
               another program: the run stops with the create error naming that
               file and no file of B or beside the tool changes; a hold of half
@@ -35,7 +39,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 OUTPUTS = ["001.BMP", "002.BMP", "003.BMP", "000.NAD"]
 ROUNDS = 12
 FLUSH_DELAY_US = 150000
+SERVER_OPEN_DELAY_US = 100000
+PROBE_KILLS = 3
+TRIAL_PREFIX = ".pomvella-write-trial-"
 WINE = shutil.which("wine") or "wine"
+WINESERVER = shutil.which("wineserver") or "wineserver"
 
 
 def files_in(folder):
@@ -233,6 +241,64 @@ def killed(work):
           not bad and landed >= ROUNDS // 2, "; ".join(bad[:6]) or f"only {landed} kills landed inside the writes")
 
 
+def server_socket():
+    """The socket of this prefix's Wine server, named after the prefix's device and inode."""
+    prefix = os.stat(os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine")))
+    return f"/tmp/.wine-{os.getuid()}/server-{prefix.st_dev:x}-{prefix.st_ino:x}/socket"
+
+
+def probe(work):
+    """The tool's check of whether its folder takes files makes a file there:
+    on Windows the Wine server creates it. Every open of a server traced by
+    strace is held, so the kill lands while the trial file exists and before
+    the run could close it."""
+    if shutil.which("strace") is None:
+        check("probe: strace is installed (scripts/setup installs it)", False)
+        return
+    subprocess.run([WINESERVER, "-k"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run([WINESERVER, "-w"])
+    server, _ = work.start(["strace", "-qq", "-o", os.path.join(work.root, "strace server.log"), "-e", "trace=openat",
+                            "-e", f"inject=openat:delay_exit={SERVER_OPEN_DELAY_US}", WINESERVER, "-f", "-p"])
+    deadline = time.monotonic() + 20
+    while not os.path.exists(server_socket()) and server.poll() is None and time.monotonic() < deadline:
+        time.sleep(0.05)
+    bad = []
+    for attempt in range(1, PROBE_KILLS + 1):
+        tool, host = work.tool(), work.host()
+        process, log = work.start(work.command(tool, work.indexes[3], host))
+        seen = False
+        # Every open of the server is slow now: Wine's start takes minutes.
+        deadline = time.monotonic() + 300
+        while not seen and process.poll() is None and time.monotonic() < deadline:
+            seen = any(name.startswith(TRIAL_PREFIX) for name in os.listdir(tool))
+            if not seen:
+                time.sleep(0.01)
+        for pid in descendants(process.pid) + [process.pid]:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        status = process.wait()
+        if not seen:
+            bad.append(f"kill {attempt}: no trial file appeared (exit {status}): "
+                       f"{open(log, errors='replace').read().strip()!r}")
+            continue
+        # The server removes a file marked for deletion once it has closed the dead run's handles.
+        deadline = time.monotonic() + 20
+        while temporaries(tool) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        if temporaries(tool):
+            bad.append(f"kill {attempt}: left {[os.path.basename(p) for p in temporaries(tool)]}")
+    subprocess.run([WINESERVER, "-k"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        server.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        server.kill()
+        server.wait()
+    check(f"probe: {PROBE_KILLS} runs killed while their trial file is being created: nothing left beside the tool",
+          not bad, "; ".join(bad))
+
+
 def hold(work, holder, path, milliseconds):
     """Starts the helper holding path; returns it once the file is held."""
     ready = os.path.join(work.root, f"held {work.count}")
@@ -293,7 +359,7 @@ def paths(work):
               f"exit {status}, {open(log, errors='replace').read().strip()!r}")
 
 
-SECTIONS = {"concurrent": concurrent, "killed": killed, "held": held, "paths": paths}
+SECTIONS = {"concurrent": concurrent, "killed": killed, "probe": probe, "held": held, "paths": paths}
 
 
 def main(argv):

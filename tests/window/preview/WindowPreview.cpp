@@ -17,7 +17,9 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     const std::unique_ptr<QTranslator> translator = pomvella::SetUpApplication(application);
-    pomvella::TForm1 Form1([](const pomvella::CharacterJob&) { return int{pomvella::kBuildNotPackArchive}; });
+    pomvella::TForm1 Form1([](const pomvella::CharacterJob&) {
+        return pomvella::Conversion{pomvella::kBuildNotPackArchive, {}, false};
+    });
     Form1.show();
 
     if (argc == 3 && std::strcmp(argv[1], "--grab") == 0) {
