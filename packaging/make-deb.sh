@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Debian package from built programs.
 #   packaging/make-deb.sh BIN_DIR VERSION OUT_DIR
-# BIN_DIR holds pomvella, pomvella-cli and pomvella-program-icon (a build's
+# BIN_DIR holds pomvella, pomvella-editor, pomvella-cli and pomvella-program-icon (a build's
 # bin folder). Writes OUT_DIR/pomvella_VERSION_amd64.deb and prints its path.
 # Needs dpkg-dev (dpkg-shlibdeps), binutils (strip), groff-free tools only.
 set -euo pipefail
@@ -20,18 +20,20 @@ install -d "$root/DEBIAN" "$root/usr/bin" "$root/usr/share/applications" "$root/
   "$root/usr/share/doc/pomvella" "$root/usr/share/icons/hicolor"
 
 # The programs, without their symbols: the package carries no debugging data.
-for program in pomvella pomvella-cli; do
+for program in pomvella pomvella-editor pomvella-cli; do
   install -m 0755 "$bin/$program" "$root/usr/bin/$program"
   strip --strip-unneeded --remove-section=.comment --remove-section=.note "$root/usr/bin/$program"
 done
 
-install -m 0644 "$here/deb/pomvella.desktop" "$root/usr/share/applications/pomvella.desktop"
+for entry in pomvella pomvella-editor; do
+  install -m 0644 "$here/deb/$entry.desktop" "$root/usr/share/applications/$entry.desktop"
+done
 "$bin/pomvella-program-icon" "$root/usr/share/icons/hicolor"
 find "$root/usr/share/icons" -type d -exec chmod 0755 {} +
 find "$root/usr/share/icons" -type f -exec chmod 0644 {} +
 
 "$here/make-manpage.sh" "$bin/pomvella-cli" > "$work/pomvella-cli.1"
-for page in "$work/pomvella-cli.1" "$here/deb/pomvella.1"; do
+for page in "$work/pomvella-cli.1" "$here/deb/pomvella.1" "$here/deb/pomvella-editor.1"; do
   gzip -9n < "$page" > "$root/usr/share/man/man1/$(basename "$page").gz"
 done
 chmod 0644 "$root/usr/share/man/man1/"*
@@ -55,7 +57,7 @@ chmod 0644 "$doc/changelog.gz"
 # wants to run inside a source package: give it the smallest one.
 mkdir -p "$work/src/debian"
 printf 'Source: pomvella\n\nPackage: pomvella\nArchitecture: amd64\n' > "$work/src/debian/control"
-depends=$(cd "$work/src" && dpkg-shlibdeps -O "$root/usr/bin/pomvella" "$root/usr/bin/pomvella-cli" 2>/dev/null |
+depends=$(cd "$work/src" && dpkg-shlibdeps -O "$root/usr/bin/pomvella" "$root/usr/bin/pomvella-editor" "$root/usr/bin/pomvella-cli" 2>/dev/null |
   sed -n 's/^shlibs:Depends=//p')
 [ -n "$depends" ] || { echo "make-deb: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
 

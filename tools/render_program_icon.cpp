@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QString>
 
-#include "app/window/ProgramIcon.h"
+#include "app/qt/ProgramIcon.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,7 @@ inline constexpr std::string_view kEditDuplicateRow = "行を複製(&D)";
 inline constexpr std::string_view kEditRemoveRow = "行を削除(&L)";
 inline constexpr std::string_view kEditMoveRowUp = "行を上へ(&K)";
 inline constexpr std::string_view kEditMoveRowDown = "行を下へ(&J)";
+inline constexpr std::string_view kEditUseSource = "選んだ元をこの行に使う(&S)";
 inline constexpr std::string_view kMenuView = "表示(&V)";
 inline constexpr std::string_view kViewFit = "全体表示(&W)";
 inline constexpr std::string_view kViewZoom1 = "1:1";
@@ -65,6 +67,10 @@ inline constexpr std::string_view kTableFilesFilter = "キャラクタ表 (*.tom
 inline constexpr std::string_view kIndexFilesFilter = "ToHeart2インデクス (*.000)";
 inline constexpr std::string_view kPictureFilesFilter = "画像 (*.png *.jpg *.jpeg *.bmp)";
 inline constexpr std::string_view kHostFilesFilter = "Ruvelle実行ファイル (*.exe)";
+
+// A broken rule as Save and Build refuse it: which picture (from 1), then
+// the rule in the table-file errors' words.
+std::string RowFaultText(std::size_t row, std::string_view rule);
 
 // The window's caption: the table's name (else its file's name, else
 // "無題"), a "*" while it has unsaved changes, then the editor's name.

@@ -1,6 +1,6 @@
 #include "app/window/StartFromArguments.h"
 
-#include "app/window/QtPathText.h"
+#include "app/qt/QtPathText.h"
 #include "base/Error.h"
 
 namespace pomvella {

@@ -13,12 +13,12 @@
 
 #include "app/form/ApplicationTitle.h"
 #include "app/form/FormLayout.h"
+#include "app/qt/GothicFont.h"
+#include "app/qt/MessageBoxDialogs.h"
+#include "app/qt/ProgramIcon.h"
+#include "app/qt/QtPathText.h"
 #include "app/run/PathRules.h"
-#include "app/window/GothicFont.h"
-#include "app/window/MessageBoxDialogs.h"
-#include "app/window/ProgramIcon.h"
 #include "app/window/QtFileOpenDialog.h"
-#include "app/window/QtPathText.h"
 #include "base/CropFileFolder.h"
 #include "base/Error.h"
 

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QTranslator>
 
-#include "app/window/ApplicationSetup.h"
-#include "app/window/MessageBoxDialogs.h"
+#include "app/qt/ApplicationSetup.h"
+#include "app/qt/MessageBoxDialogs.h"
 #include "app/window/StartFromArguments.h"
 #include "app/window/TForm1.h"
 

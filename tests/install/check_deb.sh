@@ -34,7 +34,8 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 
 dpkg-deb -x "$deb" "$work/root"
-for file in usr/bin/pomvella usr/bin/pomvella-cli usr/share/applications/pomvella.desktop \
+for file in usr/bin/pomvella usr/bin/pomvella-editor usr/bin/pomvella-cli usr/share/applications/pomvella.desktop \
+  usr/share/applications/pomvella-editor.desktop usr/share/man/man1/pomvella-editor.1.gz \
   usr/share/man/man1/pomvella-cli.1.gz usr/share/doc/pomvella/README.md usr/share/doc/pomvella/copyright \
   usr/share/icons/hicolor/32x32/apps/pomvella.png usr/share/icons/hicolor/256x256/apps/pomvella.png; do
   [ -f "$work/root/$file" ] || fail "the package lacks /$file"
@@ -54,7 +55,14 @@ env -u XDG_CACHE_HOME HOME="$work/user/home" "${as_user[@]}" "$work/root/usr/bin
 
 same_outputs "$work/user/Ruvelle/B"
 same_crops "$work/user/home/.cache/pomvella"
-[ -z "$(ls "$work/root/usr/bin" | grep -v '^pomvella\(-cli\)\?$' || true)" ] || fail "files were left in usr/bin"
+[ -z "$(ls "$work/root/usr/bin" | grep -v '^pomvella\(-cli\|-editor\)\?$' || true)" ] || fail "files were left in usr/bin"
+# The installed editor starts with a table and the archive and keeps running
+# until it is stopped: its libraries load and both files open without a box.
+"$work/root/usr/bin/pomvella-cli" table > "$work/table.toml"
+status=0
+env HOME="$work/user/home" QT_QPA_PLATFORM=offscreen timeout 5 "$work/root/usr/bin/pomvella-editor" \
+  "$work/game/TH2Data.000" "$work/table.toml" >"$work/editor.log" 2>&1 || status=$?
+[ "$status" -eq 124 ] || fail "the installed pomvella-editor ended with $status before it was stopped: $(cat "$work/editor.log")"
 "$work/root/usr/bin/pomvella-cli" --version | grep -qx "pomvella-cli $(dpkg-deb -f "$deb" Version)" ||
   fail "--version does not give the package's version"
-echo "ok: $(basename "$deb"): installed pomvella-cli build as $(if [ ${#as_user[@]} -gt 0 ]; then echo nobody; else id -un; fi) succeeded; crops in ~/.cache/pomvella; outputs identical to the build tree's"
+echo "ok: $(basename "$deb"): installed pomvella-cli build as $(if [ ${#as_user[@]} -gt 0 ]; then echo nobody; else id -un; fi) succeeded; crops in ~/.cache/pomvella; outputs identical to the build tree's; pomvella-editor started"

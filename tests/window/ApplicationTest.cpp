@@ -10,9 +10,9 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include "app/window/ApplicationSetup.h"
-#include "app/window/GothicFont.h"
-#include "app/window/MessageBoxDialogs.h"
+#include "app/qt/ApplicationSetup.h"
+#include "app/qt/GothicFont.h"
+#include "app/qt/MessageBoxDialogs.h"
 
 namespace pomvella {
 

@@ -19,7 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/window/MessageBoxDialogs.h"
+#include "app/qt/MessageBoxDialogs.h"
 #include "app/window/QtFileOpenDialog.h"
 #include "app/window/TForm1.h"
 #include "base/Error.h"

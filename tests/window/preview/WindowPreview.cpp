@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include "app/window/ApplicationSetup.h"
+#include "app/qt/ApplicationSetup.h"
 #include "app/window/TForm1.h"
 #include "character/BuildCharacterFiles.h"
 

@@ -1,4 +1,4 @@
-#include "app/window/ProgramIcon.h"
+#include "app/qt/ProgramIcon.h"
 
 #include "app/form/ProgramIconPicture.h"
 

@@ -1,11 +1,11 @@
-#include "app/window/MessageBoxDialogs.h"
+#include "app/qt/MessageBoxDialogs.h"
 
 #include <QMessageBox>
 
 #include "app/form/ApplicationTitle.h"
+#include "app/qt/GothicFont.h"
+#include "app/qt/QtPathText.h"
 #include "app/run/HostLauncher.h"
-#include "app/window/GothicFont.h"
-#include "app/window/QtPathText.h"
 
 namespace pomvella {
 

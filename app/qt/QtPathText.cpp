@@ -1,4 +1,4 @@
-#include "app/window/QtPathText.h"
+#include "app/qt/QtPathText.h"
 
 #include "app/run/PathRules.h"
 #include "base/Error.h"

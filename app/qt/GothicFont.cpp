@@ -1,4 +1,4 @@
-#include "app/window/GothicFont.h"
+#include "app/qt/GothicFont.h"
 
 #include <QStringList>
 

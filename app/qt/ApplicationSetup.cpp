@@ -1,11 +1,11 @@
-#include "app/window/ApplicationSetup.h"
+#include "app/qt/ApplicationSetup.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
-#include "app/window/ProgramIcon.h"
+#include "app/qt/ProgramIcon.h"
 
 namespace pomvella {
 

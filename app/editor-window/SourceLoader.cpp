@@ -1,0 +1,103 @@
+#include "app/editor-window/SourceLoader.h"
+
+#include <new>
+
+#include "app/editor-window/PictureImage.h"
+#include "base/Error.h"
+#include "base/InputFile.h"
+#include "editor/ArchiveEntryDecoder.h"
+
+namespace pomvella {
+
+// Holds the thread's own handles of the data file.
+class SourceLoader::Worker : public QObject {
+public:
+    explicit Worker(std::shared_ptr<const ArchiveCatalog> catalog) : catalog_(std::move(catalog))
+    {
+        if (catalog_) {
+            entries_.emplace(*catalog_);
+            decoders_.Add(*entries_);
+        }
+    }
+
+    QImage Thumbnail(std::size_t record, int side)
+    {
+        if (!catalog_ || record >= catalog_->Records().size())
+            return {};
+        try {
+            if (!data_)
+                data_.emplace(catalog_->DataPath());
+        } catch (const Error&) {
+            return {};
+        }
+        const std::optional<Picture> thumbnail = MakeRecordThumbnail(*data_, catalog_->Records()[record], side);
+        return thumbnail ? ImageOfPicture(*thumbnail) : QImage();
+    }
+
+    LoadedSource Decode(const RowSource& source)
+    {
+        LoadedSource loaded{source, nullptr, {}};
+        try {
+            if (std::optional<Picture> picture = decoders_.Decode(source))
+                loaded.picture = std::make_shared<const Picture>(std::move(*picture));
+        } catch (const Error& error) {
+            loaded.error = error.what();
+        } catch (const std::bad_alloc&) {
+            loaded.error = OutOfMemoryError().what();
+        }
+        return loaded;
+    }
+
+private:
+    std::shared_ptr<const ArchiveCatalog> catalog_;
+    std::optional<ArchiveEntryDecoder> entries_;
+    SourceDecoders decoders_;
+    std::optional<InputFile> data_;
+};
+
+SourceLoader::SourceLoader(std::shared_ptr<const ArchiveCatalog> catalog, QObject* receiver)
+    : worker_(new Worker(std::move(catalog))), receiver_(receiver)
+{
+    worker_->moveToThread(&thread_);
+    QObject::connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
+    thread_.start();
+}
+
+SourceLoader::~SourceLoader()
+{
+    // Requests still queued are dropped with the worker; answers already
+    // posted to the receiver go with the receiver's events.
+    thread_.quit();
+    thread_.wait();
+}
+
+void SourceLoader::RequestThumbnail(std::size_t record, int side, std::function<void(std::size_t, QImage)> done)
+{
+    QObject* receiver = receiver_;
+    Worker* worker = worker_;
+    QMetaObject::invokeMethod(
+        worker_,
+        [worker, receiver, record, side, done = std::move(done)] {
+            QImage thumbnail = worker->Thumbnail(record, side);
+            QMetaObject::invokeMethod(
+                receiver, [done, record, thumbnail = std::move(thumbnail)] { done(record, thumbnail); },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void SourceLoader::RequestSource(const RowSource& source, std::function<void(LoadedSource)> done)
+{
+    QObject* receiver = receiver_;
+    Worker* worker = worker_;
+    QMetaObject::invokeMethod(
+        worker_,
+        [worker, receiver, source, done = std::move(done)] {
+            LoadedSource loaded = worker->Decode(source);
+            QMetaObject::invokeMethod(
+                receiver, [done, loaded = std::move(loaded)] { done(loaded); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace pomvella
