@@ -14,9 +14,9 @@ namespace pomvella::testing {
 // The editor's dialogs, answered from a script; what was asked is recorded.
 class ScriptedEditorDialogs : public EditorDialogs {
 public:
-    bool ShowMessage(RunMessage message, const std::vector<std::string>& notes) override
+    bool ShowMessage(RunMessage message, const std::vector<std::string>& messageNotes) override
     {
-        return run.ShowMessage(message, notes);
+        return run.ShowMessage(message, messageNotes);
     }
     void LaunchHost(const std::filesystem::path& host) override { run.LaunchHost(host); }
     void ShowErrorBox(const std::string& text) override { errorBoxes.push_back(text); }
