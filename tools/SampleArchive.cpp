@@ -225,6 +225,24 @@ SampleTexture MakeCharacterPicture(std::uint32_t seed, int width, int height)
     return texture;
 }
 
+// A small texture for an archive of many records: a shaded disc on black,
+// so that each record's thumbnail shows something (the character figure
+// sits where only the game's sizes reach).
+SampleTexture MakeSmallPicture(std::uint32_t seed, int side)
+{
+    CheckedEntrySize(side, side);
+    SampleRandom random(seed);
+    SampleTexture texture;
+    texture.width = side;
+    texture.height = side;
+    texture.palette = MakePalette(random);
+    texture.pixels.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), kBlack);
+    Canvas canvas(texture);
+    const int radius = side / 2 - random.Between(1, 3);
+    canvas.Ellipse(side / 2, side / 2, radius, radius, kFirstShade + 4 * random.Between(0, 59), 4);
+    return texture;
+}
+
 Bytes MakeTextureEntry(const SampleTexture& texture, std::uint32_t headerSeed)
 {
     const std::int32_t entrySize = CheckedEntrySize(texture.width, texture.height);
@@ -327,9 +345,11 @@ SampleArchive MakeSampleArchive(const SampleArchiveOptions& options)
                 // The drawn extension gives way; the digits before it keep the names apart.
                 name = TextureName(name);
                 planned.nameField = NameField(name);
-                const int side = random.Between(16, 32);
+                // A multiple of 4, as every texture of the game is: the conversion
+                // stores the rows unpadded, which a BMP reader takes only then.
+                const int side = 4 * random.Between(4, 8);
                 const std::uint32_t pictureSeed = random.Next();
-                planned.bytes = MakeTextureEntry(MakeCharacterPicture(pictureSeed, side, side), random.Next());
+                planned.bytes = MakeTextureEntry(MakeSmallPicture(pictureSeed, side), random.Next());
             } else {
                 planned.nameField = NameField(name);
                 planned.bytes.resize(static_cast<std::size_t>(random.Between(16, 400)));

@@ -44,7 +44,7 @@ options:
   --height H        height of every texture, 0 to 65535 (default: chosen
                     from the seed, 384 to 512)
   --small-textures  make each record that is neither wanted nor a decoy a
-                    small texture (16 to 32 pixels a side, a ".BM2" name)
+                    small texture (16 to 32 pixels a side, a multiple of 4, a ".BM2" name)
                     instead of random bytes
   --help            show this text
 )";

@@ -132,7 +132,13 @@ TEST(SampleArchiveTest, SmallTexturesTakeThePlaceOfTheRandomRecords)
         EXPECT_EQ(LoadI32(bmp, 22), width);
         EXPECT_GE(width, 16);
         EXPECT_LE(width, 32);
+        // Rows are stored unpadded, so only a width of a multiple of 4 makes a
+        // BMP file a reader takes.
+        EXPECT_EQ(width % 4, 0);
         EXPECT_EQ(bmp.size(), 1078u + static_cast<std::size_t>(width * width));
+        // Something to see in a thumbnail: more than one colour.
+        const std::set<std::uint8_t> indices(bmp.begin() + 1078, bmp.end());
+        EXPECT_GT(indices.size(), 1u);
     }
     EXPECT_EQ(wanted, 4);
     // Without the option, the records are random bytes too short for a texture.
