@@ -34,15 +34,18 @@ RunMessageText MessageTextOf(RunMessage message)
 RunOutcome RunBuildCommand(const RunRequest& request, RunState& state, RunDialogs& dialogs)
 {
     state.IndexPath = request.indexText;
-    const std::filesystem::path indexPath = RunPathFromText(state.IndexPath);
-    if (!FileExists(indexPath)) {
-        dialogs.ShowMessage(RunMessage::IndexMissing);
-        return RunOutcome::Stopped;
-    }
-    state.DataPath = DataPathForIndex(indexPath);
-    if (!FileExists(state.DataPath)) {
-        dialogs.ShowMessage(RunMessage::DataMissing);
-        return RunOutcome::Stopped;
+    std::filesystem::path indexPath;
+    if (request.needsArchive) {
+        indexPath = RunPathFromText(state.IndexPath);
+        if (!FileExists(indexPath)) {
+            dialogs.ShowMessage(RunMessage::IndexMissing);
+            return RunOutcome::Stopped;
+        }
+        state.DataPath = DataPathForIndex(indexPath);
+        if (!FileExists(state.DataPath)) {
+            dialogs.ShowMessage(RunMessage::DataMissing);
+            return RunOutcome::Stopped;
+        }
     }
     const std::filesystem::path hostPath = RunPathFromText(request.hostText);
     if (!FileExists(hostPath)) {
