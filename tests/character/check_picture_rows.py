@@ -272,6 +272,32 @@ def check_usage(cli):
         expect("the built-in table needs INDEX: usage, exit 2", run.returncode == 2, f"{run.returncode}")
 
 
+def check_sheet(cli):
+    """sheet draws file rows without an archive; a bad picture is its message."""
+    with tempfile.TemporaryDirectory(prefix="pomvella-rows-") as work:
+        s = Setup(work, cli)
+        rows = [dict(output="001.BMP", file="rgba8.png", size=(13, 9), seeds=[(0, 0)]),
+                dict(output="002.BMP", file="grey-alpha.png", crop=(-2, -2, 15, 11), size=(34, 22), seeds=[(0, 0)],
+                     background=(255, 255, 255))]
+        for row in rows:
+            fixture(row["file"], s.tables)
+        table = os.path.join(s.tables, "t.toml")
+        open(table, "w").write("\n".join(toml_row(row) for row in rows))
+        sheet = os.path.join(work, "sheet.bmp")
+        run = subprocess.run([*command(s.program), "sheet", sheet, "--table", table], capture_output=True)
+        data = open(sheet, "rb").read() if run.returncode == 0 else b""
+        expect("sheet of file rows without INDEX: a 24-bit BMP file",
+               data[:2] == b"BM" and data[28] == 24 and len(data) == int.from_bytes(data[2:6], "little"),
+               f"{run.returncode} {run.stderr!r}")
+        os.remove(os.path.join(s.tables, "grey-alpha.png"))
+        run = subprocess.run([*command(s.program), "sheet", os.path.join(work, "other.bmp"), "--table", table],
+                             capture_output=True)
+        path = os.path.join(s.tables, "grey-alpha.png")
+        expect("sheet with a missing picture: its message, exit 3, no file",
+               run.returncode == 3 and run.stderr.decode().rstrip("\n").endswith(f"ﾌｧｲﾙ {path} は開けません.") and
+               not os.path.exists(os.path.join(work, "other.bmp")), f"{run.returncode} {run.stderr!r}")
+
+
 def main(argv):
     if len(argv) != 2:
         print(__doc__, file=sys.stderr)
@@ -281,6 +307,7 @@ def main(argv):
     check_white_background(cli)
     check_bad(cli)
     check_usage(cli)
+    check_sheet(cli)
     total = len(failures)
     print(f"{'all' if not total else total} checks {'passed' if not total else 'failed'}")
     return 1 if failures else 0
