@@ -46,6 +46,8 @@ RunOutcome RunBuildCommand(const RunRequest& request, RunState& state, RunDialog
             dialogs.ShowMessage(RunMessage::DataMissing);
             return RunOutcome::Stopped;
         }
+    } else {
+        state.DataPath.clear();
     }
     const std::filesystem::path hostPath = RunPathFromText(request.hostText);
     if (!FileExists(hostPath)) {
