@@ -55,7 +55,7 @@ struct CharacterTable {
     std::vector<TableRow> rows;
     // The folder of the table file, which relative picture files are in;
     // empty for a table not read from a file (then the working folder).
-    std::filesystem::path folder;
+    std::filesystem::path folder = {};
 
     // Two tables are equal when they say the same, as a table file writes
     // them: the folder is where a table lives, not what it says.
