@@ -27,6 +27,15 @@ using FileSet = std::set<std::filesystem::path>;
 // The rows of one entry name, in table order: one turn makes them all.
 using EntryRows = std::vector<const TableRow*>;
 
+// The finished picture into the row's output: the character file or a BMP file.
+void WriteOutput(const TableRow& row, const Picture& finished, const std::filesystem::path& outputPath)
+{
+    if (row.IsNadPicture())
+        WriteNadFile(finished, kNadHeaderTemplate, kNadTrailerTemplate, outputPath);
+    else
+        SaveBmp24(finished, outputPath);
+}
+
 // The checks of one turn that come before its first write: the texture's
 // read errors and the picture's load errors. Reads the headers only.
 void CheckRowsOfRecord(const CharacterJob& job, InputFile& dataStream, const PackEntry& record)
@@ -53,13 +62,37 @@ void MakeRow(const CharacterJob& job, const PackEntry& record, const Picture& te
     const Picture scaled = FinishedPicture(crop, row);
 
     const std::filesystem::path outputPath = job.outputDir / PathFromUtf8(row.output);
-    if (!skip.contains(outputPath)) {
-        if (row.IsNadPicture())
-            WriteNadFile(scaled, kNadHeaderTemplate, kNadTrailerTemplate, outputPath);
-        else
-            SaveBmp24(scaled, outputPath);
-    }
+    if (!skip.contains(outputPath))
+        WriteOutput(row, scaled, outputPath);
     written.insert(outputPath);
+}
+
+// A file row's finished picture, made before the run changes anything.
+struct FinishedFileRow {
+    const TableRow* row;
+    Picture finished;
+};
+
+// Every file row's picture read, cropped, scaled and filled: a missing or
+// broken picture stops the run before any file changes. The finished
+// pictures are kept (each at most the row's size), the pictures themselves not.
+std::vector<FinishedFileRow> FinishFileRows(const CharacterTable& table)
+{
+    std::vector<FinishedFileRow> finished;
+    for (const TableRow& row : table.rows) {
+        if (row.IsFileRow())
+            finished.push_back(
+                FinishedFileRow{&row, FinishedPicture(CropPicture(ReadRowPicture(table, row), row), row)});
+    }
+    return finished;
+}
+
+// File rows write their outputs only: the user's picture is already a file,
+// so no crop file goes beside the program.
+void WriteFileRows(const CharacterJob& job, const std::vector<FinishedFileRow>& rows)
+{
+    for (const FinishedFileRow& made : rows)
+        WriteOutput(*made.row, made.finished, job.outputDir / PathFromUtf8(made.row->output));
 }
 
 // A turn: the entry is read straight from the data file and decoded once for
@@ -128,6 +161,15 @@ int BuildCharacterFiles(const CharacterJob& job)
 
 int BuildCharacterFiles(const CharacterJob& job, std::vector<TableRow>& rowsWithoutEntry)
 {
+    rowsWithoutEntry.clear();
+    // A table of picture files alone needs no archive.
+    if (!job.table.HasEntryRows()) {
+        const std::vector<FinishedFileRow> fileRows = FinishFileRows(job.table);
+        EnsureReplaceable(OutputsWritten(job.table, {}, job.outputDir));
+        WriteFileRows(job, fileRows);
+        return kBuildDone;
+    }
+
     const std::unique_ptr<PackArchive> archive = PackArchive::OpenPackArchive(job.indexPath, job.dataPath);
     if (!archive)
         return kBuildNotPackArchive;
@@ -150,8 +192,10 @@ int BuildCharacterFiles(const CharacterJob& job, std::vector<TableRow>& rowsWith
     }
     // Each entry name's rows, in table order; the rows of a name are one turn.
     std::map<std::string, EntryRows, std::less<>> rowsOf;
-    for (const TableRow& row : job.table.rows)
-        rowsOf[row.entry].push_back(&row);
+    for (const TableRow& row : job.table.rows) {
+        if (!row.IsFileRow())
+            rowsOf[row.entry].push_back(&row);
+    }
     auto rowsFor = [&rowsOf](const std::string& name) -> const EntryRows* {
         const auto found = rowsOf.find(name);
         return found == rowsOf.end() ? nullptr : &found->second;
@@ -162,13 +206,14 @@ int BuildCharacterFiles(const CharacterJob& job, std::vector<TableRow>& rowsWith
             lastRecordOf[rows] = index;
     }
     const std::vector<const TableRow*> made = RowsMadeFrom(job.table, records);
-    rowsWithoutEntry.clear();
     for (const TableRow& row : job.table.rows) {
-        if (std::find(made.begin(), made.end(), &row) == made.end())
+        if (!row.IsFileRow() && std::find(made.begin(), made.end(), &row) == made.end())
             rowsWithoutEntry.push_back(row);
     }
+    const std::vector<FinishedFileRow> fileRows = FinishFileRows(job.table);
     // A file that a running Ruvelle holds stops the run before anything changes.
     EnsureReplaceable(OutputsWritten(job.table, records, job.outputDir));
+    WriteFileRows(job, fileRows);
 
     InputFile& dataStream = archive->DataStream();
     HeldBackRecords heldBack(job, dataStream, records);

@@ -1,6 +1,7 @@
 #include "character/CharacterSheet.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -118,25 +119,26 @@ std::map<std::string, PackEntry, std::less<>> LastRecords(PackArchive& archive)
     return last;
 }
 
-// A row as shown: its labels and, when the archive holds its entry (record),
-// the texture panel and the finished picture, made as a run makes them.
-SheetRow GatherRow(InputFile& dataStream, const PackEntry* record, const TableRow& row)
+// A row as shown: its labels and, when its picture is there (the archive
+// holds its entry, or it is a file row), the panel of the texture or picture
+// and the finished picture, made as a run makes them. source reads the
+// texture or picture; it is not called for a missing entry.
+SheetRow GatherRow(const TableRow& row, bool present, const std::function<Picture()>& source)
 {
     SheetRow shown;
-    shown.title = row.output + " <- " + row.entry;
-    if (record == nullptr) {
+    shown.title = row.output + " <- " + (row.IsFileRow() ? row.file : row.entry);
+    if (!present) {
         shown.detail = "missing: the archive has no entry " + row.entry;
         return shown;
     }
     shown.missing = false;
-    shown.detail = "crop " + RectText(row.crop) + "  size " + std::to_string(row.width) + "x" +
-                   std::to_string(row.height) + "  seeds " + std::to_string(row.seeds.size()) +
-                   (row.fill ? "  fill " + RectText(*row.fill) : std::string());
+    shown.detail = "crop " + (row.wholePicture ? std::string("whole") : RectText(row.crop)) + "  size " +
+                   std::to_string(row.width) + "x" + std::to_string(row.height) + "  seeds " +
+                   std::to_string(row.seeds.size()) + (row.fill ? "  fill " + RectText(*row.fill) : std::string());
     Picture crop;
     {
-        TextureBmpSource source(dataStream, *record);
-        const Picture texture = DecodeBmp(source);
-        shown.texturePanel = TexturePanel(texture, row.crop);
+        const Picture texture = source();
+        shown.texturePanel = TexturePanel(texture, CropRectOf(row, texture.Width(), texture.Height()));
         crop = CropPicture(texture, row);
     }
     shown.finished = FinishedPicture(crop, row);
@@ -152,14 +154,23 @@ SheetRow GatherRow(InputFile& dataStream, const PackEntry* record, const TableRo
 // The rows of the table in order. What they hold is counted as they are
 // made, so that a table of thousands of rows gets the memory text before
 // it piles them up.
-std::vector<SheetRow> GatherRows(PackArchive& archive, const CharacterTable& table)
+// archive is null for a table of picture files alone.
+std::vector<SheetRow> GatherRows(PackArchive* archive, const CharacterTable& table)
 {
-    const auto lastRecords = LastRecords(archive);
+    const auto lastRecords = archive ? LastRecords(*archive) : std::map<std::string, PackEntry, std::less<>>{};
     std::vector<SheetRow> rows;
     long long heldPixels = 0;
     for (const TableRow& row : table.rows) {
-        const auto found = lastRecords.find(row.entry);
-        SheetRow shown = GatherRow(archive.DataStream(), found == lastRecords.end() ? nullptr : &found->second, row);
+        SheetRow shown;
+        if (row.IsFileRow()) {
+            shown = GatherRow(row, true, [&] { return ReadRowPicture(table, row); });
+        } else {
+            const auto found = lastRecords.find(row.entry);
+            shown = GatherRow(row, found != lastRecords.end(), [&] {
+                TextureBmpSource source(archive->DataStream(), found->second);
+                return DecodeBmp(source);
+            });
+        }
         heldPixels += static_cast<long long>(shown.texturePanel.Width()) * shown.texturePanel.Height() +
                       static_cast<long long>(shown.finished.Width()) * shown.finished.Height();
         if (heldPixels > kMaxSheetPixels)
@@ -234,10 +245,13 @@ int DrawRow(Picture& sheet, const SheetRow& row, int top)
 std::optional<Picture> MakeCharacterSheet(const std::filesystem::path& indexPath, const std::filesystem::path& dataPath,
                                           const CharacterTable& table)
 {
-    const std::unique_ptr<PackArchive> archive = PackArchive::OpenPackArchive(indexPath, dataPath);
-    if (!archive)
-        return std::nullopt;
-    const std::vector<SheetRow> rows = GatherRows(*archive, table);
+    std::unique_ptr<PackArchive> archive;
+    if (table.HasEntryRows()) {
+        archive = PackArchive::OpenPackArchive(indexPath, dataPath);
+        if (!archive)
+            return std::nullopt;
+    }
+    const std::vector<SheetRow> rows = GatherRows(archive.get(), table);
     // A table of thousands of rows would ask for gigabytes: the memory text
     // then, before the sheet is allocated.
     const auto [width, height] = MeasureSheet(rows);

@@ -103,8 +103,13 @@ std::string FormatCharacterTable(const CharacterTable& table)
             text += '\n';
         text += "[[picture]]\n";
         line("output", TomlString(row.output));
-        line("entry", TomlString(row.entry));
-        line("crop", RectText(row.crop));
+        // A row with both is written with both, so that it reads back as the same fault.
+        if (!row.IsFileRow() || !row.entry.empty())
+            line("entry", TomlString(row.entry));
+        if (row.IsFileRow())
+            line("file", TomlString(row.file));
+        if (!row.wholePicture)
+            line("crop", RectText(row.crop));
         line("size", NumberList({row.width, row.height}));
         std::string seeds = "[";
         for (const Point& seed : row.seeds) {
@@ -116,6 +121,9 @@ std::string FormatCharacterTable(const CharacterTable& table)
         line("seeds", seeds);
         if (row.fill)
             line("fill", RectText(*row.fill));
+        // Black is the default: a table that never names a background reads as it always did.
+        if (row.background != kBlack)
+            line("background", NumberList({row.background.red, row.background.green, row.background.blue}));
     }
     return text;
 }
@@ -124,7 +132,8 @@ std::vector<const TableRow*> RowsMadeFrom(const CharacterTable& table, const std
 {
     std::vector<const TableRow*> rows;
     for (const TableRow& row : table.rows) {
-        const bool held = std::any_of(records.begin(), records.end(),
+        const bool held = !row.IsFileRow() &&
+                          std::any_of(records.begin(), records.end(),
                                       [&row](const PackEntry& record) { return NameMatches(record.name, row.entry); });
         if (held)
             rows.push_back(&row);
@@ -135,10 +144,25 @@ std::vector<const TableRow*> RowsMadeFrom(const CharacterTable& table, const std
 std::vector<std::filesystem::path> OutputsWritten(const CharacterTable& table, const std::vector<PackEntry>& records,
                                                   const std::filesystem::path& outputDir)
 {
+    const std::vector<const TableRow*> fromRecords = RowsMadeFrom(table, records);
     std::vector<std::filesystem::path> paths;
-    for (const TableRow* row : RowsMadeFrom(table, records))
-        paths.push_back(outputDir / PathFromUtf8(row->output));
+    for (const TableRow& row : table.rows) {
+        // A file row always makes its output; an entry row only when the archive holds its entry.
+        if (row.IsFileRow() || std::find(fromRecords.begin(), fromRecords.end(), &row) != fromRecords.end())
+            paths.push_back(outputDir / PathFromUtf8(row.output));
+    }
     return paths;
+}
+
+bool CharacterTable::HasEntryRows() const
+{
+    return std::any_of(rows.begin(), rows.end(), [](const TableRow& row) { return !row.IsFileRow(); });
+}
+
+std::filesystem::path PictureFilePath(const CharacterTable& table, const TableRow& row)
+{
+    // An absolute file replaces the folder; a relative one is appended to it.
+    return table.folder / PathFromUtf8(row.file);
 }
 
 }  // namespace pomvella

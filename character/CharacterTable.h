@@ -18,23 +18,34 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
-// One picture of a character: the texture entry it is cut from, the crop
-// rectangle in the texture (pixels outside it arrive black), the size it is
-// scaled to, where its black background is flood-filled lime (in
-// scaled-picture coordinates, in this order), an optional rectangle painted
-// lime afterwards, and the file it ends up in.
+// One picture of a character: where it is cut from (a texture entry of the
+// archive or a picture file, one of the two), the crop rectangle in it
+// (pixels outside it arrive in the background colour), the size it is scaled
+// to, where its background is flood-filled lime (in scaled-picture
+// coordinates, in this order), an optional rectangle painted lime afterwards,
+// and the file it ends up in.
 struct TableRow {
     std::string output;  // a plain file name in the character folder
-    std::string entry;   // compared exactly with the directory's names
+    std::string entry;   // compared exactly with the directory's names; empty for a file row
     Rect crop;
     int width = 0;
     int height = 0;
     std::vector<Point> seeds;
     std::optional<Rect> fill;
+    // A PNG, JPEG or BMP file, UTF-8, as the table writes it: relative to the
+    // table's folder unless absolute. Empty for an entry row.
+    std::string file = {};
+    // A file row may leave out its crop: the whole picture, whatever its size
+    // turns out to be. crop is then unused and the table writes none.
+    bool wholePicture = false;
+    // What the seeds' flood fill turns lime, and what a transparent picture
+    // is composed onto and a crop past a picture's edges shows.
+    Rgb background = kBlack;
 
     // "000.NAD" (any letter case) is the character file: its picture goes
     // through WriteNadFile instead of being saved as a BMP file.
     bool IsNadPicture() const;
+    bool IsFileRow() const { return !file.empty(); }
     friend bool operator==(const TableRow&, const TableRow&) = default;
 };
 
@@ -42,8 +53,23 @@ struct TableRow {
 struct CharacterTable {
     std::string name;  // empty when the table gives none
     std::vector<TableRow> rows;
-    friend bool operator==(const CharacterTable&, const CharacterTable&) = default;
+    // The folder of the table file, which relative picture files are in;
+    // empty for a table not read from a file (then the working folder).
+    std::filesystem::path folder = {};
+
+    // Two tables are equal when they say the same, as a table file writes
+    // them: the folder is where a table lives, not what it says.
+    friend bool operator==(const CharacterTable& a, const CharacterTable& b)
+    {
+        return a.name == b.name && a.rows == b.rows;
+    }
+
+    // Whether a run needs the archive: some row names an entry.
+    bool HasEntryRows() const;
 };
+
+// Where a file row's picture is: its file resolved against the table's folder.
+std::filesystem::path PictureFilePath(const CharacterTable& table, const TableRow& row);
 
 // Limits of a table's numbers and names.
 namespace table_limits {
@@ -72,7 +98,8 @@ const CharacterTable& BuiltInCharacterTable();
 CharacterTable LoadCharacterTable(const std::filesystem::path& file);
 
 // The same for a table file's text already in memory (the editor reads back
-// what it is about to save); file is only named in messages.
+// what it is about to save); file names it in messages, and its folder is the
+// table's folder.
 CharacterTable ParseCharacterTable(std::string_view text, const std::filesystem::path& file);
 
 // The table as a file LoadCharacterTable reads back as the same table.

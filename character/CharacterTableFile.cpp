@@ -61,8 +61,8 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::array kTopKeys{"name"sv, "picture"sv};
-constexpr std::array kRowKeys{"output"sv, "entry"sv, "crop"sv, "size"sv, "seeds"sv, "fill"sv};
-constexpr std::array kRequiredRowKeys{"output"sv, "entry"sv, "crop"sv, "size"sv, "seeds"sv};
+constexpr std::array kRowKeys{"output"sv, "entry"sv, "file"sv, "crop"sv, "size"sv, "seeds"sv, "fill"sv, "background"sv};
+constexpr int kMaxChannel = 255;
 // Checks a table and keeps the fault that stands first in the file, so that
 // a table with several faults is reported from the top, whatever order the
 // parser keeps its keys in.
@@ -186,28 +186,66 @@ public:
         if (!HasRequiredKeys())
             return std::nullopt;
         ReadOutput(*table_.get("output"));
-        ReadEntry(*table_.get("entry"));
-        ReadCrop(*table_.get("crop"));
+        if (const toml::node* entry = table_.get("entry"))
+            ReadEntry(*entry);
+        else
+            ReadFile(*table_.get("file"));
+        if (const toml::node* crop = table_.get("crop"))
+            ReadCrop(*crop);
+        else
+            row_.wholePicture = true;  // a file row's whole picture
         const bool sized = ReadSize(*table_.get("size"));
         ReadSeeds(*table_.get("seeds"), sized);
         if (const toml::node* fill = table_.get("fill"))
             ReadFill(*fill);
+        if (const toml::node* background = table_.get("background"))
+            ReadBackground(*background);
         if (!valid_)
             return std::nullopt;
         return row_;
     }
 
 private:
+    // Missing keys in the order a table writes them: output, entry or file,
+    // crop (needed by entry rows only), size, seeds.
     bool HasRequiredKeys()
     {
         bool complete = true;
-        for (const std::string_view key : kRequiredRowKeys) {
-            if (!table_.contains(key)) {
-                check_.FaultAt(table_, TableMissingKeyError, key);
+        auto missing = [&](std::optional<Error> fault) {
+            if (fault) {
+                check_.Fault(check_.At(table_), std::move(*fault));
                 complete = false;
             }
+        };
+        auto need = [&](std::string_view key) {
+            if (!table_.contains(key))
+                missing(TableMissingKeyError(check_.At(table_), key));
+        };
+        need("output");
+        const bool hasEntry = table_.contains("entry");
+        const bool hasFile = table_.contains("file");
+        if (hasEntry && hasFile) {
+            // Placed at the second of the two keys, where the row goes wrong.
+            check_.FaultAt(*table_.get(LaterKey("entry", "file")), TableTwoSourcesError);
+            complete = false;
+        } else {
+            missing(SourceFault(hasEntry, hasFile, check_.At(table_)));
         }
+        if (hasEntry)
+            need("crop");
+        need("size");
+        need("seeds");
         return complete;
+    }
+
+    // Of two keys that are both present, the one written later in the file.
+    std::string_view LaterKey(std::string_view a, std::string_view b) const
+    {
+        const auto placeOf = [this](std::string_view key) {
+            const TablePlace place = check_.At(*table_.get(key));
+            return std::pair(place.line, place.column);
+        };
+        return placeOf(a) < placeOf(b) ? b : a;
     }
 
     template <typename Make, typename... Args> void Fault(const toml::node& node, Make make, const Args&... args)
@@ -249,6 +287,17 @@ private:
         }
         row_.entry = *entry;
         Fault(node, EntryNameFault(row_.entry, check_.At(node)));
+    }
+
+    void ReadFile(const toml::node& node)
+    {
+        const auto file = check_.String(node, "file");
+        if (!file) {
+            valid_ = false;
+            return;
+        }
+        row_.file = *file;
+        Fault(node, FileNameFault(row_.file, check_.At(node)));
     }
 
     void ReadCrop(const toml::node& node)
@@ -308,6 +357,17 @@ private:
             row_.fill = *fill;
         else
             valid_ = false;
+    }
+
+    void ReadBackground(const toml::node& node)
+    {
+        const auto channels = check_.Integers(node, "background", 3, 0, kMaxChannel);
+        if (!channels) {
+            valid_ = false;
+            return;
+        }
+        row_.background = Rgb{static_cast<std::uint8_t>((*channels)[0]), static_cast<std::uint8_t>((*channels)[1]),
+                              static_cast<std::uint8_t>((*channels)[2])};
     }
 
     TableChecker& check_;
@@ -419,6 +479,7 @@ CharacterTable ParseCharacterTable(std::string_view text, const std::filesystem:
     table.rows = ReadRows(check, root, file);
     if (check.Failed())
         check.Raise();
+    table.folder = file.parent_path();
     return table;
 }
 

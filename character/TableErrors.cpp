@@ -33,9 +33,11 @@ std::string TableValueForm(std::string_view key)
         return "整数2つの配列 [幅, 高さ]";
     if (key == "seeds")
         return "点 [x, y] の配列 ([[0, 0], [42, 108]] のように)";
+    if (key == "background")
+        return "整数3つの配列 [赤, 緑, 青]";
     if (key == "picture")
         return "[[picture]] で始まる表の並び";
-    return "文字列";  // name, output, entry
+    return "文字列";  // name, output, entry, file
 }
 
 }  // namespace
@@ -110,6 +112,18 @@ Error TableEntryNameError(const TablePlace& place, std::string_view name)
 {
     return AtTablePlace(place, "entry の名前 " + Quoted(name) + " は23バイトを超えています");
 }
+
+Error TableTwoSourcesError(const TablePlace& place)
+{
+    return AtTablePlace(place, "[[picture]] には entry と file のどちらか一方だけを書いてください");
+}
+
+Error TableNoSourceError(const TablePlace& place)
+{
+    return AtTablePlace(place, "[[picture]] に entry も file もありません");
+}
+
+Error TableEmptyFileError(const TablePlace& place) { return AtTablePlace(place, "file の名前が空です"); }
 
 Error TableNoRowsError(const TablePlace& place) { return AtTablePlace(place, "[[picture]] が一つもありません"); }
 

@@ -31,6 +31,9 @@ Error TableReservedNameError(const TablePlace& place, std::string_view name);  /
 Error TableDuplicateOutputError(const TablePlace& place, std::string_view name, int firstLine);
 Error TableNadSizeError(const TablePlace& place, int width, int height);
 Error TableEntryNameError(const TablePlace& place, std::string_view name);  // over 23 bytes
+Error TableTwoSourcesError(const TablePlace& place);                        // both entry and file
+Error TableNoSourceError(const TablePlace& place);                          // neither entry nor file
+Error TableEmptyFileError(const TablePlace& place);                         // file = ""
 Error TableNoRowsError(const TablePlace& place);
 Error TableTooManyRowsError(const TablePlace& place, std::size_t maxRows);  // at the first row past the bound
 // At the row whose crop and output take the table past maxPixels.

@@ -66,6 +66,22 @@ std::optional<Error> OutputNameFault(std::string_view output, const TablePlace& 
     return std::nullopt;
 }
 
+std::optional<Error> SourceFault(bool hasEntry, bool hasFile, const TablePlace& place)
+{
+    if (hasEntry && hasFile)
+        return TableTwoSourcesError(place);
+    if (!hasEntry && !hasFile)
+        return TableNoSourceError(place);
+    return std::nullopt;
+}
+
+std::optional<Error> FileNameFault(std::string_view file, const TablePlace& place)
+{
+    if (file.empty())
+        return TableEmptyFileError(place);
+    return std::nullopt;
+}
+
 std::optional<Error> EntryNameFault(std::string_view entry, const TablePlace& place)
 {
     if (entry.size() > table_limits::kMaxEntryName)
@@ -117,8 +133,10 @@ std::optional<WorkBoundFault> WorkFault(const std::vector<TableRow>& rows,
         if (i == table_limits::kMaxRows)
             return WorkBoundFault{i, TableTooManyRowsError(placeOf(i), table_limits::kMaxRows)};
         const TableRow& row = rows[i];
-        pixels += static_cast<long long>(row.crop.Width()) * row.crop.Height() +
-                  static_cast<long long>(row.width) * row.height;
+        // A whole picture is bounded by the picture files' own bound, not here.
+        if (!row.wholePicture)
+            pixels += static_cast<long long>(row.crop.Width()) * row.crop.Height();
+        pixels += static_cast<long long>(row.width) * row.height;
         if (pixels > table_limits::kMaxTablePixels)
             return WorkBoundFault{i, TableTooManyPixelsError(placeOf(i), table_limits::kMaxTablePixels)};
     }
@@ -142,12 +160,19 @@ std::optional<TableFault> FirstRowFault(const CharacterTable& table, std::size_t
         if (!OutputNameFault(other, inMemory) && FoldedOutput(other) == folded)
             return fault(TableDuplicateOutputError(inMemory, row.output, static_cast<int>(earlier + 1)));
     }
+    // A row without a file is an entry row (whose entry may be empty).
+    if (auto error = SourceFault(!row.IsFileRow() || !row.entry.empty(), row.IsFileRow(), inMemory))
+        return fault(*error);
     if (auto error = EntryNameFault(row.entry, inMemory))
         return fault(*error);
-    if (auto error = RectangleFault("crop", row.crop, inMemory))
-        return fault(*error);
-    if (auto error = CropSizeFault(row.crop, inMemory))
-        return fault(*error);
+    if (!row.wholePicture) {
+        if (auto error = RectangleFault("crop", row.crop, inMemory))
+            return fault(*error);
+        if (auto error = CropSizeFault(row.crop, inMemory))
+            return fault(*error);
+    } else if (!row.IsFileRow()) {
+        return fault(TableMissingKeyError(inMemory, "crop"));  // an entry row's crop is needed
+    }
     if (auto error = SizeFault(row, inMemory))
         return fault(*error);
     for (const Point& seed : row.seeds) {

@@ -19,6 +19,10 @@ namespace pomvella {
 
 // A plain file name in the character folder, not one Windows reserves.
 std::optional<Error> OutputNameFault(std::string_view output, const TablePlace& place);
+// A row names an entry or a picture file, exactly one of the two; a file
+// row's file is not empty.
+std::optional<Error> SourceFault(bool hasEntry, bool hasFile, const TablePlace& place);
+std::optional<Error> FileNameFault(std::string_view file, const TablePlace& place);
 // At most 23 bytes: the name field of a directory record with its NUL.
 std::optional<Error> EntryNameFault(std::string_view entry, const TablePlace& place);
 // key ("crop" or "fill"): every edge within ±kMaxEdge, in order, then not empty.
@@ -53,7 +57,8 @@ struct TableFault {
 };
 
 // The first rule that row index of table breaks, its values taken in the
-// order a table file writes them (output, entry, crop, size, seeds, fill).
+// order a table file writes them (output, entry or file, crop, size, seeds,
+// fill).
 // An output that an earlier row already names gives that row's number (from
 // 1) where a file's message gives its line.
 std::optional<TableFault> FirstRowFault(const CharacterTable& table, std::size_t index);

@@ -79,6 +79,8 @@ std::vector<bool> ArchiveCatalog::UsedBy(const CharacterTable& table) const
 {
     std::vector<bool> used(records_.size(), false);
     for (const TableRow& row : table.rows) {
+        if (row.IsFileRow())
+            continue;  // a picture file uses no record, not even one without a name
         if (const auto record = RecordFor(row.entry))
             used[*record] = true;
     }

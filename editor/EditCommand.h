@@ -22,6 +22,7 @@ enum class EditKind {
     ClearFill,
     SetOutput,
     SetSource,
+    SetBackground,
     AddRow,
     RemoveRow,
     DuplicateRow,
@@ -59,7 +60,7 @@ private:
 };
 
 // Row index's values become after (every edit of one row: crop, size, seeds,
-// fill, output, source).
+// fill, output, source, background).
 std::unique_ptr<EditCommand> MakeRowChange(EditKind kind, std::size_t index, TableRow before, TableRow after,
                                            DragId drag);
 // row is inserted at index (add, duplicate).

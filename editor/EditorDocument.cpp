@@ -71,7 +71,12 @@ void EditorDocument::EditRow(EditKind kind, std::size_t row, const std::function
 void EditorDocument::SetCrop(std::size_t row, const Rect& crop, DragId drag)
 {
     EditRow(
-        EditKind::SetCrop, row, [&crop](TableRow& r) { r.crop = crop; }, drag);
+        EditKind::SetCrop, row,
+        [&crop](TableRow& r) {
+            r.crop = crop;
+            r.wholePicture = false;
+        },
+        drag);
 }
 
 void EditorDocument::SetSize(std::size_t row, int width, int height)
@@ -131,6 +136,12 @@ void EditorDocument::SetSource(std::size_t row, const RowSource& source)
 {
     EditRow(
         EditKind::SetSource, row, [&source](TableRow& r) { PutSource(r, source); }, kNoDrag);
+}
+
+void EditorDocument::SetBackground(std::size_t row, Rgb background)
+{
+    EditRow(
+        EditKind::SetBackground, row, [background](TableRow& r) { r.background = background; }, kNoDrag);
 }
 
 void EditorDocument::AddRow(std::size_t at, TableRow row)

@@ -56,6 +56,7 @@ public:
     // row with it become one undo step.
     DragId BeginDrag() { return ++lastDrag_; }
 
+    // A file row's whole picture becomes this crop.
     void SetCrop(std::size_t row, const Rect& crop, DragId drag = kNoDrag);
     void SetSize(std::size_t row, int width, int height);
     void AddSeed(std::size_t row, Point seed);
@@ -65,6 +66,8 @@ public:
     void ClearFill(std::size_t row);
     void SetOutput(std::size_t row, const std::string& output);
     void SetSource(std::size_t row, const RowSource& source);
+    // The colour the seeds fill and a picture file is composed onto.
+    void SetBackground(std::size_t row, Rgb background);
     // Inserts row at position at (0 to the row count).
     void AddRow(std::size_t at, TableRow row);
     void RemoveRow(std::size_t row);

@@ -12,7 +12,9 @@ Picture RowPreview::Shown() const { return reduced ? ConvertTo24(*reduced) : fin
 std::optional<RowPreview> MakeRowPreview(const Picture& source, const TableRow& row)
 {
     const TablePlace inMemory;
-    if (RectangleFault("crop", row.crop, inMemory) || CropSizeFault(row.crop, inMemory) || SizeFault(row, inMemory))
+    const bool cropBroken =
+        !row.wholePicture && (RectangleFault("crop", row.crop, inMemory) || CropSizeFault(row.crop, inMemory));
+    if (cropBroken || SizeFault(row, inMemory))
         return std::nullopt;
     if (row.fill && RectangleFault("fill", *row.fill, inMemory))
         return std::nullopt;

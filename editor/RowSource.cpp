@@ -2,13 +2,25 @@
 
 namespace pomvella {
 
-RowSource SourceOf(const TableRow& row) { return RowSource{SourceKind::ArchiveEntry, row.entry}; }
+RowSource SourceOf(const TableRow& row)
+{
+    if (row.IsFileRow())
+        return RowSource{SourceKind::PictureFile, row.file, row.background};
+    return RowSource{SourceKind::ArchiveEntry, row.entry};
+}
 
 void PutSource(TableRow& row, const RowSource& source)
 {
     switch (source.kind) {
     case SourceKind::ArchiveEntry:
         row.entry = source.name;
+        row.file.clear();
+        // An entry row needs its crop: a whole picture becomes the crop it showed last.
+        row.wholePicture = false;
+        break;
+    case SourceKind::PictureFile:
+        row.file = source.name;
+        row.entry.clear();
         break;
     }
 }

@@ -14,15 +14,21 @@ namespace pomvella {
 // own, with nothing else in the editor told apart by kind.
 enum class SourceKind {
     ArchiveEntry,  // name: the entry's name in the archive's directory
+    PictureFile,   // name: the row's file as the table writes it
 };
 
 struct RowSource {
     SourceKind kind = SourceKind::ArchiveEntry;
     std::string name;
+    // What a picture file is composed onto: its row's background. The
+    // composed picture is the source, so another background is another one.
+    Rgb background = kBlack;
     friend bool operator==(const RowSource&, const RowSource&) = default;
 };
 
 RowSource SourceOf(const TableRow& row);
+// The row takes source's kind and name (the other kind's is cleared); its
+// background stays, as it is a value of the row.
 void PutSource(TableRow& row, const RowSource& source);
 
 // Turns the sources of one kind into pictures. Decoding may be slow: the

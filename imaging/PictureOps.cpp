@@ -14,7 +14,10 @@ void RequireBgr24(const Picture& picture)
         throw std::logic_error("the operation needs a Bgr24 picture");
 }
 
-bool IsBlack(const std::uint8_t* pixel) { return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0; }
+bool IsColour(const std::uint8_t* pixel, Rgb colour)
+{
+    return pixel[0] == colour.blue && pixel[1] == colour.green && pixel[2] == colour.red;
+}
 
 void Paint(std::uint8_t* pixel, Rgb colour)
 {
@@ -74,19 +77,20 @@ void CopyRect(const Picture& source, const Rect& sourceRect, Picture& target, co
     }
 }
 
-// Scanline fill with an explicit stack of seeds, so a large black area costs
-// heap memory proportional to its spans, never call depth.
-void FloodFill(Picture& picture, int x, int y, Rgb colour)
+// Scanline fill with an explicit stack of seeds, so a large area costs heap
+// memory proportional to its spans, never call depth.
+void FloodFill(Picture& picture, int x, int y, Rgb colour, Rgb replaced)
 {
     RequireBgr24(picture);
     if (x < 0 || y < 0 || x >= picture.Width() || y >= picture.Height())
         return;
-    // Filling black with black would change nothing, and the painted pixels
-    // would never stop looking unvisited.
-    if (colour == kBlack)
+    // Filling a colour with itself would change nothing, and the painted
+    // pixels would never stop looking unvisited.
+    if (colour == replaced)
         return;
     auto pixelAt = [&picture](int px, int py) { return picture.Row(py).data() + static_cast<std::size_t>(px) * 3; };
-    if (!IsBlack(pixelAt(x, y)))
+    auto isReplaced = [replaced](const std::uint8_t* pixel) { return IsColour(pixel, replaced); };
+    if (!isReplaced(pixelAt(x, y)))
         return;
 
     struct Seed {
@@ -97,26 +101,26 @@ void FloodFill(Picture& picture, int x, int y, Rgb colour)
     while (!seeds.empty()) {
         const Seed seed = seeds.back();
         seeds.pop_back();
-        if (!IsBlack(pixelAt(seed.x, seed.y)))
+        if (!isReplaced(pixelAt(seed.x, seed.y)))
             continue;  // painted since it was pushed
         int left = seed.x;
-        while (left > 0 && IsBlack(pixelAt(left - 1, seed.y)))
+        while (left > 0 && isReplaced(pixelAt(left - 1, seed.y)))
             --left;
         int right = seed.x;  // inclusive
-        while (right + 1 < picture.Width() && IsBlack(pixelAt(right + 1, seed.y)))
+        while (right + 1 < picture.Width() && isReplaced(pixelAt(right + 1, seed.y)))
             ++right;
         for (int px = left; px <= right; ++px)
             Paint(pixelAt(px, seed.y), colour);
-        // One seed for each black run next to the painted run, above and below.
+        // One seed for each run to replace next to the painted run, above and below.
         for (const int ny : {seed.y - 1, seed.y + 1}) {
             if (ny < 0 || ny >= picture.Height())
                 continue;
             bool inRun = false;
             for (int px = left; px <= right; ++px) {
-                const bool black = IsBlack(pixelAt(px, ny));
-                if (black && !inRun)
+                const bool open = isReplaced(pixelAt(px, ny));
+                if (open && !inRun)
                     seeds.push_back(Seed{px, ny});
-                inRun = black;
+                inRun = open;
             }
         }
     }

@@ -18,10 +18,10 @@ Picture ConvertTo24(const Picture& picture);
 // dropped. The source may be Indexed8 (read through its palette).
 void CopyRect(const Picture& source, const Rect& sourceRect, Picture& target, const Rect& targetRect);
 
-// Paints colour over the pixels that are exactly black and connected to
-// (x, y) through black pixels, four neighbours to a pixel. A seed outside the
-// picture or on a pixel that is not black changes nothing. Bgr24 only.
-void FloodFill(Picture& picture, int x, int y, Rgb colour);
+// Paints colour over the pixels that are exactly of the colour replaced and
+// connected to (x, y) through such pixels, four neighbours to a pixel. A seed
+// outside the picture or on a pixel of another colour changes nothing. Bgr24 only.
+void FloodFill(Picture& picture, int x, int y, Rgb colour, Rgb replaced);
 
 // Paints colour over rect, clipped to the picture. Bgr24 only.
 void FillRect(Picture& picture, const Rect& rect, Rgb colour);

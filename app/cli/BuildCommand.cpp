@@ -1,7 +1,8 @@
-// pomvella-cli build INDEX HOST [--yes] [--launch] [--table FILE]: the run
+// pomvella-cli build [INDEX] HOST [--yes] [--launch] [--table FILE]: the run
 // button without a window. The same checks in the same order, the same
 // messages (on standard error), the confirmation read from standard input.
-// A table is read and checked before anything else.
+// A table, its picture files included, is read and checked before anything
+// else; a table of picture files alone needs no INDEX.
 #include <algorithm>
 #include <cctype>
 #include <istream>
@@ -19,6 +20,7 @@
 #include "base/Platform.h"
 #include "base/Utf8Path.h"
 #include "character/CharacterTable.h"
+#include "character/RowPicture.h"
 
 namespace pomvella::cli {
 namespace {
@@ -125,19 +127,29 @@ private:
 int RunBuildWithoutWindow(const Invocation& invocation)
 {
     const std::optional<TableArguments> arguments = ParseTableArguments(invocation, {"--yes", "--launch"});
-    if (!arguments || arguments->paths.size() != 2)
+    if (!arguments || arguments->paths.empty() || arguments->paths.size() > 2)
         return UsageError(invocation);
     const std::vector<std::string>& paths = arguments->paths;
     const std::optional<std::string>& tableFile = arguments->tableFile;
     const bool assumeYes = arguments->Has("--yes");
     const bool launch = arguments->Has("--launch");
 
-    const Converter convert =
-        tableFile ? ConverterFor(LoadCharacterTable(PathFromUtf8(*tableFile))) : BuiltInConverter();
+    std::optional<CharacterTable> table;
+    if (tableFile) {
+        table = LoadCharacterTable(PathFromUtf8(*tableFile));
+        CheckRowPictures(*table);
+    }
+    const bool needsArchive = !table || table->HasEntryRows();
+    if (needsArchive && paths.size() != 2)
+        return UsageError(invocation);
+    const Converter convert = table ? ConverterFor(std::move(*table)) : BuiltInConverter();
 
     RunState state;
     TerminalDialogs dialogs(invocation, state, assumeYes, launch);
-    RunBuildCommand(RunRequest{paths[0], paths[1], convert, &CropFileFolder}, state, dialogs);
+    // HOST is the last path; INDEX, when given for a table that needs none, is not looked at.
+    RunBuildCommand(
+        RunRequest{paths.size() == 2 ? paths[0] : std::string(), paths.back(), convert, &CropFileFolder, needsArchive},
+        state, dialogs);
     return dialogs.Status();
 }
 

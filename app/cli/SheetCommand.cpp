@@ -1,5 +1,6 @@
-// pomvella-cli sheet INDEX OUT.bmp [--table FILE]: a picture of what a
-// character table does to the archive's textures, for people writing one.
+// pomvella-cli sheet [INDEX] OUT.bmp [--table FILE]: a picture of what a
+// character table does to the archive's textures and its picture files, for
+// people writing one. A table of picture files alone needs no INDEX.
 #include <optional>
 #include <ostream>
 
@@ -18,18 +19,20 @@ namespace pomvella::cli {
 int RunSheetCommand(const Invocation& invocation)
 {
     const std::optional<TableArguments> arguments = ParseTableArguments(invocation, {});
-    if (!arguments || arguments->paths.size() != 2)
+    if (!arguments || arguments->paths.empty() || arguments->paths.size() > 2)
         return UsageError(invocation);
     const std::vector<std::string>& paths = arguments->paths;
     const CharacterTable table =
         arguments->tableFile ? LoadCharacterTable(PathFromUtf8(*arguments->tableFile)) : BuiltInCharacterTable();
-    const std::filesystem::path indexPath = PathFromUtf8(paths[0]);
+    if (table.HasEntryRows() && paths.size() != 2)
+        return UsageError(invocation);
+    const std::filesystem::path indexPath = paths.size() == 2 ? PathFromUtf8(paths[0]) : std::filesystem::path();
     const std::optional<Picture> sheet = MakeCharacterSheet(indexPath, DataPathForIndex(indexPath), table);
     if (!sheet) {
         invocation.err << MessageTextOf(RunMessage::NotPackArchive).text << '\n';
         return kNotPackArchive;
     }
-    WriteOutput(paths[1], EncodeBmp24(*sheet));
+    WriteOutput(paths.back(), EncodeBmp24(*sheet));
     return kDone;
 }
 

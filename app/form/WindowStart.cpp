@@ -6,6 +6,8 @@
 #include "app/run/TableConversion.h"
 #include "base/Error.h"
 #include "base/Utf8Path.h"
+#include "character/BuildCharacterFiles.h"
+#include "character/RowPicture.h"
 
 namespace pomvella {
 
@@ -15,9 +17,11 @@ WindowStart StartWindow(const std::optional<std::filesystem::path>& tableFile)
         return WindowStart{BuiltInConverter(), kApplicationTitle, std::nullopt};
     try {
         CharacterTable table = LoadCharacterTable(*tableFile);
+        CheckRowPictures(table);
         const std::string shownName = table.name.empty() ? Utf8FromPath(tableFile->filename()) : table.name;
+        const bool needsArchive = table.HasEntryRows();
         return WindowStart{ConverterFor(std::move(table)), std::string(kApplicationTitle) + " — " + shownName,
-                           tableFile};
+                           tableFile, needsArchive};
     } catch (const std::bad_alloc&) {
         throw OutOfMemoryError();
     }

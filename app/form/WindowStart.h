@@ -15,6 +15,8 @@ struct WindowStart {
     // The table file the window was started with, which a run started again
     // (as administrator) is handed on.
     std::optional<std::filesystem::path> tableFile;
+    // False for a table of picture files alone: the run skips the archive's checks.
+    bool needsArchive = true;
 };
 
 // The start for the window program's one argument: none gives the built-in

@@ -56,15 +56,20 @@ std::string SuccessWithoutStartText(const std::filesystem::path& outputDir)
 RunOutcome RunBuildCommand(const RunRequest& request, RunState& state, RunDialogs& dialogs)
 {
     state.IndexPath = request.indexText;
-    const std::filesystem::path indexPath = RunPathFromText(state.IndexPath);
-    if (!FileExists(indexPath)) {
-        dialogs.ShowMessage(RunMessage::IndexMissing, {});
-        return RunOutcome::Stopped;
-    }
-    state.DataPath = DataPathForIndex(indexPath);
-    if (!FileExists(state.DataPath)) {
-        dialogs.ShowMessage(RunMessage::DataMissing, {});
-        return RunOutcome::Stopped;
+    std::filesystem::path indexPath;
+    if (request.needsArchive) {
+        indexPath = RunPathFromText(state.IndexPath);
+        if (!FileExists(indexPath)) {
+            dialogs.ShowMessage(RunMessage::IndexMissing, {});
+            return RunOutcome::Stopped;
+        }
+        state.DataPath = DataPathForIndex(indexPath);
+        if (!FileExists(state.DataPath)) {
+            dialogs.ShowMessage(RunMessage::DataMissing, {});
+            return RunOutcome::Stopped;
+        }
+    } else {
+        state.DataPath.clear();
     }
     const std::filesystem::path hostPath = RunPathFromText(request.hostText);
     if (!FileExists(hostPath)) {

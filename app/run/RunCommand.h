@@ -101,6 +101,9 @@ struct RunRequest {
     std::string hostText;
     Converter convert;
     TextureFolderChoice textureFolder;
+    // False for a table of picture files alone: the index box is not looked
+    // at, and the archive's two files are not checked.
+    bool needsArchive = true;
 };
 
 // The run button's work. The message boxes are modal, so hostText is still

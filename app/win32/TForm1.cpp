@@ -235,8 +235,8 @@ void TForm1::btExecClick()
     RunState state{IndexPath, DataPath, OutputDir};
     // An error ends the run and is shown in the default error box; the window
     // stays and the button works again.
-    const ButtonRun run =
-        RunBuildCommandFromButton(RunRequest{indexText, hostText, convert_, &CropFileFolder}, state, *dialogs_);
+    const ButtonRun run = RunBuildCommandFromButton(
+        RunRequest{indexText, hostText, convert_, &CropFileFolder, NeedsArchive}, state, *dialogs_);
     IndexPath = std::move(state.IndexPath);
     DataPath = std::move(state.DataPath);
     OutputDir = std::move(state.OutputDir);

@@ -48,6 +48,8 @@ public:
     // The character table the program was started with (empty: the built-in
     // one); an elevated restart is handed it again.
     std::filesystem::path TableFile;
+    // False when the table is of picture files alone: the index box is not used.
+    bool NeedsArchive = true;
 
     void btSrcClick();
     void btDstClick();

@@ -49,6 +49,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
         pomvella::win32::TForm1 Form1(instance, start.convert);
         if (start.tableFile)
             Form1.TableFile = *start.tableFile;
+        Form1.NeedsArchive = start.needsArchive;
         SetWindowTextW(Form1.Handle(), pomvella::platform::WideFromUtf8(start.title).c_str());
         Form1.Show(showCommand);
         if (arguments.run)

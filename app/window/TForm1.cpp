@@ -137,7 +137,8 @@ void TForm1::btExecClick()
     RunState state{IndexPath, DataPath, OutputDir};
     // An error ends the run and is shown like any error that ends a button
     // handler; the window stays and the button works again.
-    const RunRequest request{edSrc.text().toStdString(), edDst.text().toStdString(), convert_, &CropFileFolder};
+    const RunRequest request{edSrc.text().toStdString(), edDst.text().toStdString(), convert_, &CropFileFolder,
+                             NeedsArchive};
     const ButtonRun run = RunBuildCommandFromButton(request, state, *dialogs_);
     IndexPath = std::move(state.IndexPath);
     DataPath = std::move(state.DataPath);

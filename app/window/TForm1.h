@@ -42,6 +42,8 @@ public:
     std::string IndexPath;
     std::filesystem::path DataPath;
     std::filesystem::path OutputDir;
+    // False when the table is of picture files alone: the index box is not used.
+    bool NeedsArchive = true;
 
     // The folder a browse dialog opens in: that of the path in the box when
     // that folder exists, else empty for the program's working folder.

@@ -17,6 +17,7 @@ int main(int argc, char** argv)
     if (!start)
         return 1;
     pomvella::TForm1 Form1(start->convert);
+    Form1.NeedsArchive = start->needsArchive;
     Form1.setWindowTitle(QString::fromUtf8(start->title));
     Form1.show();
     return QApplication::exec();

@@ -128,7 +128,7 @@ void CheckScale(const Picture& source, const Picture& scaled, int width, int hei
 void CheckFloodFill(const Picture& before, int seedX, int seedY)
 {
     Picture after = before;
-    FloodFill(after, seedX, seedY, kLime);
+    FloodFill(after, seedX, seedY, kLime, kBlack);
     const bool seedInside = seedX >= 0 && seedY >= 0 && seedX < before.Width() && seedY < before.Height();
     const bool seedBlack = seedInside && before.PixelAt(seedX, seedY) == kBlack;
     auto painted = [&](int x, int y) {

@@ -68,6 +68,47 @@ TEST(CharacterTableTest, TheWrittenBuiltInTableReadsBackAsItIs)
     EXPECT_EQ(TableFromText(folder / "named.toml", FormatCharacterTable(table)), table);
 }
 
+TEST(CharacterTableTest, FileRowsReadBackAsWrittenAndResolveAgainstTheTablesFolder)
+{
+    TempFolder folder;
+    const std::string text = "[[picture]]\n"
+                             "output = \"001.BMP\"\n"
+                             "file = \"pictures/ポーズ.png\"\n"
+                             "size = [160, 160]\n"
+                             "seeds = [[0, 0]]\n"
+                             "background = [255, 255, 255]\n"
+                             "\n"
+                             "[[picture]]\n"
+                             "output = \"002.BMP\"\n"
+                             "file = \"" +
+                             (folder / "face.bmp").generic_string() +
+                             "\"\n"
+                             "crop = [-4, 0, 100, 90]\n"
+                             "size = [52, 45]\n"
+                             "seeds = []\n";
+    fs::create_directories(folder / "tables");
+    const CharacterTable table = TableFromText(folder / "tables" / "mine.toml", text);
+    ASSERT_EQ(table.rows.size(), 2u);
+    const TableRow& whole = table.rows[0];
+    EXPECT_TRUE(whole.IsFileRow());
+    EXPECT_TRUE(whole.entry.empty());
+    EXPECT_TRUE(whole.wholePicture);
+    EXPECT_EQ(whole.background, kWhite);
+    const TableRow& cropped = table.rows[1];
+    EXPECT_FALSE(cropped.wholePicture);
+    EXPECT_EQ(cropped.crop, (Rect{-4, 0, 100, 90}));
+    EXPECT_EQ(cropped.background, kBlack);
+    EXPECT_FALSE(table.HasEntryRows());
+
+    EXPECT_EQ(table.folder, folder / "tables");
+    EXPECT_EQ(PictureFilePath(table, whole), folder / "tables" / "pictures" / fs::u8path("ポーズ.png"));
+    EXPECT_EQ(PictureFilePath(table, cropped), folder / "face.bmp");
+
+    // Written back as the user wrote it: no crop for the whole picture, no
+    // background where it is black.
+    EXPECT_EQ(FormatCharacterTable(table), text);
+}
+
 TEST(CharacterTableTest, ThePrintedBuiltInTableBuildsTheSameFilesAsNoTable)
 {
     TempFolder folder;
@@ -88,6 +129,50 @@ TEST(CharacterTableTest, ThePrintedBuiltInTableBuildsTheSameFilesAsNoTable)
     EXPECT_EQ(FilesIn(printed.outputDir).size(), 4u);
     EXPECT_EQ(FilesIn(printed.outputDir), FilesIn(builtIn.outputDir));
     EXPECT_EQ(FilesIn(printed.textureFolder), FilesIn(builtIn.textureFolder));
+}
+
+TEST(CharacterTableTest, EntryAndFileRowsInOneRunAndABadPictureStopsItBeforeAnyWrite)
+{
+    TempFolder folder;
+    const sample::SampleArchive archive = sample::MakeSampleArchive(sample::SampleArchiveOptions{});
+    CharacterJob builtIn = JobIn(folder / "built-in");
+    sample::WriteSampleArchive(archive, builtIn.indexPath, builtIn.dataPath);
+    ASSERT_EQ(BuildCharacterFiles(builtIn), kBuildDone);
+
+    CharacterJob mixed = JobIn(folder / "mixed");
+    sample::WriteSampleArchive(archive, mixed.indexPath, mixed.dataPath);
+    mixed.table = BuiltInCharacterTable();
+    mixed.table.folder = fs::path(POMVELLA_TEST_DATA_DIR) / "pictures";
+    TableRow extra;
+    extra.output = "extra.bmp";
+    extra.file = "rgba8.png";
+    extra.wholePicture = true;
+    extra.width = 13;
+    extra.height = 9;
+    mixed.table.rows.insert(mixed.table.rows.begin() + 1, extra);
+    ASSERT_EQ(BuildCharacterFiles(mixed), kBuildDone);
+
+    std::map<std::string, Bytes> outputs = FilesIn(mixed.outputDir);
+    ASSERT_TRUE(outputs.contains("extra.bmp"));
+    const Picture made = LoadBmpFile(mixed.outputDir / "extra.bmp");
+    EXPECT_EQ(made.Width(), 13);
+    EXPECT_EQ(made.Height(), 9);
+    outputs.erase("extra.bmp");
+    EXPECT_EQ(outputs, FilesIn(builtIn.outputDir));
+    // The entry rows' crops only: the picture is already a file.
+    EXPECT_EQ(FilesIn(mixed.textureFolder), FilesIn(builtIn.textureFolder));
+
+    // A broken picture in the last row stops the run before the entry rows write.
+    CharacterJob broken = JobIn(folder / "broken");
+    sample::WriteSampleArchive(archive, broken.indexPath, broken.dataPath);
+    broken.table = mixed.table;
+    broken.table.rows.back().entry.clear();
+    broken.table.rows.back().file = "bad-truncated.png";
+    const fs::path picture = broken.table.folder / "bad-truncated.png";
+    EXPECT_EQ(testing::ErrorText([&] { BuildCharacterFiles(broken); }),
+              "画像ﾌｧｲﾙ " + PathText(picture) + " は途中で切れているか壊れています");
+    EXPECT_TRUE(FilesIn(broken.outputDir).empty());
+    EXPECT_TRUE(FilesIn(broken.textureFolder).empty());
 }
 
 // Pixels of a hand-checked fixture: K black, W white, R red, L lime, and two

@@ -70,6 +70,17 @@ TEST(TableRulesTest, TheFirstBrokenRuleIsTheReadersMessageWithoutItsPlace)
              t.rows[3].fill = Rect{5, 5, 5, 9};
          },
          3, "fill の右は左より、下は上より大きくなければなりません"},
+        {"both an entry and a file", [](CharacterTable& t) { t.rows[1].file = "pose.png"; }, 1,
+         "[[picture]] には entry と file のどちらか一方だけを書いてください"},
+        {"an entry row without its crop", [](CharacterTable& t) { t.rows[2].wholePicture = true; }, 2,
+         "[[picture]] に crop がありません"},
+        {"a file row's crop keeps the crop's rules",
+         [](CharacterTable& t) {
+             t.rows[0].entry.clear();
+             t.rows[0].file = "pose.png";
+             t.rows[0].crop = Rect{0, 0, 0, 5};
+         },
+         0, "crop の右は左より、下は上より大きくなければなりません"},
         {"the first of two faults in a row",
          [](CharacterTable& t) {
              t.rows[1].output = "a:b";
@@ -127,6 +138,18 @@ TEST(TableRulesTest, TablesThatKeepEveryRuleAndTheTableWithoutRows)
     edges.rows[0].fill = Rect{-65535, 0, 65535, 1};
     EXPECT_FALSE(FirstTableFault(edges).has_value());
     EXPECT_EQ(ReaderRuleText(edges), "(no error)");
+
+    // File rows, one of them the whole picture, on a background of any colour.
+    CharacterTable files = BuiltInCharacterTable();
+    files.rows[0].entry.clear();
+    files.rows[0].file = "pictures/pose.png";
+    files.rows[0].wholePicture = true;
+    files.rows[0].background = Rgb{255, 255, 255};
+    files.rows[3].entry.clear();
+    files.rows[3].file = "/abs/face.bmp";
+    files.rows[3].background = Rgb{1, 2, 3};
+    EXPECT_FALSE(FirstTableFault(files).has_value());
+    EXPECT_EQ(ReaderRuleText(files), "(no error)");
 
     const CharacterTable empty;
     const auto fault = FirstTableFault(empty);

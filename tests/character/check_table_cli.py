@@ -61,7 +61,18 @@ CASES = [
     ("unknown key at the top", ROW + "»colour = 1\n", '"colour" という項目はありません'),
     ("unknown key in a row", row(**{"seed": "[[0, 0]]"}).replace("seed =", "»seed ="), '"seed" という項目はありません'),
     *[(f"missing {key}", "»" + row(**{key: None}), f"[[picture]] に {key} がありません")
-      for key in ("output", "entry", "crop", "size", "seeds")],
+      for key in ("output", "crop", "size", "seeds")],
+    ("neither entry nor file", "»" + row(entry=None), "[[picture]] に entry も file もありません"),
+    ("both entry and file", row(file='»"a.png"'), "[[picture]] には entry と file のどちらか一方だけを書いてください"),
+    ("both, file first: placed at entry", row(entry=None, file='"a.png"', background="[1, 2, 3]")
+     .replace("background", 'entry = »"X.BM2"\nbackground'),
+     "[[picture]] には entry と file のどちらか一方だけを書いてください"),
+    ("file not text", row(entry=None, file="»1"), form("file", "文字列")),
+    ("file empty", row(entry=None, file='»""'), "file の名前が空です"),
+    ("background of two numbers", row(background="»[1, 2]"), form("background", "整数3つの配列 [赤, 緑, 青]")),
+    ("background of text", row(background='[0, »"0", 0]'), form("background", "整数3つの配列 [赤, 緑, 青]")),
+    ("background channel 256", row(background="[0, »256, 0]"), "background の値 256 が範囲 0～255 の外です"),
+    ("background channel -1", row(background="[»-1, 0, 0]"), "background の値 -1 が範囲 0～255 の外です"),
     ("name not text", "name = »3\n" + ROW, form("name", "文字列")),
     ("picture a single table", "»[picture]\noutput = \"x\"\n", None),  # replaced below
     ("picture a number", "picture = »3\n", form("picture", "[[picture]] で始まる表の並び")),

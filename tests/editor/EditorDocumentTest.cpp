@@ -89,6 +89,20 @@ TEST(EditorDocumentTest, EveryEditChangesTheTableAndUndoesAndRedoes)
              d.SetSource(0, RowSource{SourceKind::ArchiveEntry, "X.BM2"});
          },
          [](CharacterTable& t) { t.rows[0].entry = "X.BM2"; }, EditKind::SetSource, 0, 0},
+        {"a picture file for the source",
+         [](EditorDocument& d) {
+             d.SetSource(2, RowSource{SourceKind::PictureFile, "pictures/pose.png"});
+         },
+         [](CharacterTable& t) {
+             t.rows[2].entry.clear();
+             t.rows[2].file = "pictures/pose.png";
+         },
+         EditKind::SetSource, 2, 2},
+        {"set background",
+         [](EditorDocument& d) {
+             d.SetBackground(1, Rgb{255, 255, 255});
+         },
+         [](CharacterTable& t) { t.rows[1].background = kWhite; }, EditKind::SetBackground, 1, 1},
         {"add a row at the end", [&extra](EditorDocument& d) { d.AddRow(4, extra); },
          [&extra](CharacterTable& t) { t.rows.push_back(extra); }, EditKind::AddRow, 4, 3},
         {"add a row first", [&extra](EditorDocument& d) { d.AddRow(0, extra); },

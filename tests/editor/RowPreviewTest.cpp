@@ -10,6 +10,7 @@
 #include "character/NadHeader.h"
 #include "editor/ArchiveCatalog.h"
 #include "editor/ArchiveEntryDecoder.h"
+#include "editor/PictureFileDecoder.h"
 #include "editor/RowPreview.h"
 #include "imaging/BmpReader.h"
 #include "tests/support/TempFolder.h"
@@ -124,6 +125,53 @@ TEST(RowPreviewTest, EachRowsPreviewIsTheFileTheBuildWrites)
             ExpectPreviewIsTheBuildsFile(row, *preview, job.outputDir / row.output);
         }
     }
+}
+
+TEST(RowPreviewTest, AFileRowsPreviewIsTheFileTheBuildWrites)
+{
+    TempFolder folder;
+    CharacterJob job;
+    job.outputDir = folder / "B";
+    job.textureFolder = folder / "textures";
+    fs::create_directories(job.outputDir);
+    fs::create_directories(job.textureFolder);
+    job.table.rows.clear();
+    job.table.folder = fs::path(POMVELLA_TEST_DATA_DIR) / "pictures";
+    auto fileRow = [](const char* output, const char* file, Rgb background) {
+        TableRow row;
+        row.output = output;
+        row.file = file;
+        row.wholePicture = true;
+        row.width = 20;
+        row.height = 14;
+        row.seeds = {{0, 0}, {19, 13}};
+        row.background = background;
+        return row;
+    };
+    job.table.rows = {fileRow("001.BMP", "palette-transparent.png", kBlack),
+                      fileRow("002.BMP", "grey-alpha.png", kWhite), fileRow("003.BMP", "rgba32.bmp", Rgb{12, 200, 90}),
+                      fileRow("004.BMP", "progressive.jpg", kBlack)};
+    job.table.rows[1].wholePicture = false;
+    job.table.rows[1].crop = Rect{-4, -3, 10, 12};  // past the picture: the background there
+    TableRow face = fileRow("000.NAD", "rgba16.png", kWhite);
+    face.width = 200;
+    face.height = 186;
+    job.table.rows.push_back(face);
+    ASSERT_EQ(BuildCharacterFiles(job), kBuildDone);
+    // A picture file is already a file: no crop is written beside the program.
+    EXPECT_TRUE(fs::is_empty(job.textureFolder));
+
+    PictureFileDecoder decoder(job.table.folder);
+    for (const TableRow& row : job.table.rows) {
+        SCOPED_TRACE(row.output);
+        const std::optional<Picture> source = decoder.Decode(SourceOf(row));
+        ASSERT_TRUE(source.has_value());
+        const std::optional<RowPreview> preview = MakeRowPreview(*source, row);
+        ASSERT_TRUE(preview.has_value());
+        ExpectPreviewIsTheBuildsFile(row, *preview, job.outputDir / row.output);
+    }
+    // Another kind of source is not this decoder's.
+    EXPECT_FALSE(decoder.Decode(RowSource{SourceKind::ArchiveEntry, "rgba8.png"}).has_value());
 }
 
 TEST(RowPreviewTest, ARowWhoseNumbersBreakARuleHasNoPreview)

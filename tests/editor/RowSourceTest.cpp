@@ -35,6 +35,20 @@ TEST(RowSourceTest, ARowsSourceGoesInAndOut)
     PutSource(row, RowSource{SourceKind::ArchiveEntry, "OTHER.BM2"});
     EXPECT_EQ(row.entry, "OTHER.BM2");
     EXPECT_EQ(SourceOf(row).name, "OTHER.BM2");
+
+    // A picture file takes the entry's place, and the row's background goes with it.
+    row.background = kWhite;
+    PutSource(row, RowSource{SourceKind::PictureFile, "pose.png"});
+    EXPECT_TRUE(row.entry.empty());
+    EXPECT_EQ(row.file, "pose.png");
+    EXPECT_EQ(row.background, kWhite);
+    EXPECT_EQ(SourceOf(row), (RowSource{SourceKind::PictureFile, "pose.png", kWhite}));
+    // And back: an entry row has a crop again.
+    row.wholePicture = true;
+    PutSource(row, RowSource{SourceKind::ArchiveEntry, "C00210130.BM2"});
+    EXPECT_TRUE(row.file.empty());
+    EXPECT_FALSE(row.wholePicture);
+    EXPECT_EQ(SourceOf(row), (RowSource{SourceKind::ArchiveEntry, "C00210130.BM2"}));
 }
 
 TEST(RowSourceTest, TheFirstDecoderThatHoldsASourceDecodesIt)

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "imaging/PictureOps.h"
 #include "tests/imaging/PictureFixture.h"
@@ -75,7 +76,7 @@ TEST(PictureOpsTest, FloodFillTakesOnlyExactlyBlackPixelsFourConnected)
     };
     for (const Case& c : cases) {
         Picture picture = c.picture;
-        FloodFill(picture, c.x, c.y, kWhite);
+        FloodFill(picture, c.x, c.y, kWhite, kBlack);
         EXPECT_EQ(picture, c.expected) << c.name;
     }
 }
@@ -83,21 +84,41 @@ TEST(PictureOpsTest, FloodFillTakesOnlyExactlyBlackPixelsFourConnected)
 TEST(PictureOpsTest, FloodFillPaintsWithTheGivenColour)
 {
     Picture picture = Drawn({"..w", ".ww"});
-    FloodFill(picture, 0, 0, kLime);
+    FloodFill(picture, 0, 0, kLime, kBlack);
     EXPECT_EQ(picture.PixelAt(0, 0), kLime);
     EXPECT_EQ(picture.PixelAt(1, 0), kLime);
     EXPECT_EQ(picture.PixelAt(0, 1), kLime);
     EXPECT_EQ(picture.PixelAt(2, 0), kWhite);
 
     Picture unchanged = Drawn({"..", ".."});
-    FloodFill(unchanged, 0, 0, kBlack);  // black over black: nothing to do, and it ends
+    FloodFill(unchanged, 0, 0, kBlack, kBlack);  // black over black: nothing to do, and it ends
     EXPECT_EQ(unchanged, Drawn({"..", ".."}));
+}
+
+TEST(PictureOpsTest, FloodFillReplacesOnlyTheGivenColourExactly)
+{
+    // A white background: black is a wall then, and so is a white one level off.
+    constexpr Rgb kNearlyWhite{255, 255, 254};
+    Picture picture = Drawn({"ww.w", "w.ww", "wwww"});
+    picture.SetPixel(3, 2, kNearlyWhite);
+    FloodFill(picture, 0, 0, kLime, kWhite);
+    Picture expected = Drawn({"ww.w", "w.ww", "wwww"});
+    for (const auto& [x, y] : {std::pair(0, 0), std::pair(1, 0), std::pair(0, 1), std::pair(0, 2), std::pair(1, 2),
+                               std::pair(2, 2), std::pair(2, 1), std::pair(3, 1), std::pair(3, 0)})
+        expected.SetPixel(x, y, kLime);
+    expected.SetPixel(3, 2, kNearlyWhite);
+    EXPECT_EQ(picture, expected);
+
+    // Filling a colour with itself changes nothing, and ends.
+    Picture same = Drawn({"ww", "w."});
+    FloodFill(same, 0, 0, kWhite, kWhite);
+    EXPECT_EQ(same, Drawn({"ww", "w."}));
 }
 
 TEST(PictureOpsTest, FloodFillOfALargeBlackPictureNeedsNoDeepStack)
 {
     Picture picture(PixelFormat::Bgr24, 4096, 4096);
-    FloodFill(picture, 2048, 2048, kLime);
+    FloodFill(picture, 2048, 2048, kLime, kBlack);
     EXPECT_EQ(picture, Filled(4096, 4096, kLime));
 
     // A comb: every other column is a wall, joined along the bottom, so the
@@ -106,7 +127,7 @@ TEST(PictureOpsTest, FloodFillOfALargeBlackPictureNeedsNoDeepStack)
     for (int x = 1; x < comb.Width(); x += 2)
         for (int y = 0; y + 1 < comb.Height(); ++y)
             comb.SetPixel(x, y, kWhite);
-    FloodFill(comb, 0, 0, kLime);
+    FloodFill(comb, 0, 0, kLime, kBlack);
     for (int x = 0; x < comb.Width(); x += 2)
         EXPECT_EQ(comb.PixelAt(x, 0), kLime) << x;
     EXPECT_EQ(comb.PixelAt(1, comb.Height() - 1), kLime);

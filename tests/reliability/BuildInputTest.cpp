@@ -31,7 +31,7 @@ const std::string kHostMissing = "Ruvelle実行ファイルが見つかりませ
 const std::string kNotPack = "ToHeart2ファイルではありませんでした　　\n";
 const std::string kConfirm = "実行しますか？\r\n\r\n（実行前にRuvelleが実行中なら終了してください）　　\n[y/N] ";
 const std::string kReadError = "ｽﾄﾘｰﾑからの読み込みｴﾗｰ.\n";
-const std::string kUsage = "usage: pomvella-cli build INDEX HOST [--yes] [--launch] [--table FILE]\n";
+const std::string kUsage = "usage: pomvella-cli build [INDEX] HOST [--yes] [--launch] [--table FILE]\n";
 
 class BuildInputTest : public ::testing::TestWithParam<BuildInputCase> {
 protected:
@@ -90,6 +90,8 @@ TEST_P(BuildInputTest, ExitsWithItsStatusAndMessage)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BuildInputTest,
     ::testing::Values(BuildInputCase{"NoArguments", {}, 2, kUsage, false},
+                      // The built-in table needs the archive: HOST alone is not enough.
+                      BuildInputCase{"OnePathWithoutATable", {"HOST", "--yes"}, 2, kUsage, false},
                       BuildInputCase{"ThreePaths", {"TH2Data.000", "HOST", "extra"}, 2, kUsage, false},
                       BuildInputCase{"UnknownOption", {"TH2Data.000", "HOST", "--force"}, 2, kUsage, false},
                       BuildInputCase{"IndexMissing", {"none.000", "HOST", "--yes"}, 2, kIndexMissing, false},

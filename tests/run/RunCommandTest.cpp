@@ -58,7 +58,8 @@ protected:
                 throw *thrown_;
             return result_;
         };
-        return RunBuildCommand(RunRequest{indexText, hostText, convert, ChooseTextureFolder()}, state_, dialogs_);
+        return RunBuildCommand(RunRequest{indexText, hostText, convert, ChooseTextureFolder(), needsArchive_}, state_,
+                               dialogs_);
     }
     RunOutcome Run() { return Run(Text(index_), Text(host_)); }
 
@@ -85,6 +86,7 @@ protected:
     std::optional<Error> thrown_;
     std::function<void(const CharacterJob&)> onConvert_;
     std::vector<std::vector<RunMessage>> shownBeforeChoice_;
+    bool needsArchive_ = true;
 };
 
 TEST_F(RunCommandTest, AFailedCheckShowsItsMessageAndLeavesNothingBehind)
@@ -119,6 +121,35 @@ TEST_F(RunCommandTest, AFailedCheckShowsItsMessageAndLeavesNothingBehind)
     }
     EXPECT_TRUE(jobs_.empty());
     EXPECT_TRUE(dialogs_.launched.empty());
+}
+
+TEST_F(RunCommandTest, ARunWithoutAnArchiveChecksOnlyTheHost)
+{
+    needsArchive_ = false;
+    struct Case {
+        const char* what;
+        std::string index;
+        std::vector<RunMessage> shown;
+    };
+    const Case cases[] = {
+        {"empty index box", "", {RunMessage::Confirm, RunMessage::Success}},
+        {"missing index", Text(folder_ / "game" / "TH2Data.999"), {RunMessage::Confirm, RunMessage::Success}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs_.shown.clear();
+        jobs_.clear();
+        EXPECT_EQ(Run(c.index, Text(host_)), RunOutcome::Closed);
+        EXPECT_EQ(dialogs_.shown, c.shown);
+        ASSERT_EQ(jobs_.size(), 1u);
+        EXPECT_TRUE(jobs_[0].indexPath.empty());
+        EXPECT_TRUE(jobs_[0].dataPath.empty());
+        EXPECT_EQ(jobs_[0].outputDir, characterFolder_);
+    }
+    // The host is still checked.
+    dialogs_.shown.clear();
+    EXPECT_EQ(Run("", Text(folder_ / "none.exe")), RunOutcome::Stopped);
+    EXPECT_EQ(dialogs_.shown, std::vector<RunMessage>{RunMessage::HostMissing});
 }
 
 TEST_F(RunCommandTest, AnIndexTextWithATrailingSpaceIsTakenAsTyped)

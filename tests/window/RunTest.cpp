@@ -7,9 +7,13 @@
 #include <QTest>
 
 #include "app/run/PathRules.h"
+#include "app/window/StartFromArguments.h"
 #include "app/window/TForm1.h"
 #include "base/Error.h"
 #include "character/BuildCharacterFiles.h"
+#include "imaging/BmpReader.h"
+#include "imaging/BmpWriter.h"
+#include "imaging/PictureOps.h"
 #include "tests/support/TempFolder.h"
 #include "tests/window/ScriptedFormDialogs.h"
 #include "tools/SampleArchive.h"
@@ -150,6 +154,37 @@ private slots:
         QCOMPARE(dialogs_->run.shown, (std::vector<RunMessage>{RunMessage::Confirm, RunMessage::NotPackArchive}));
         QVERIFY(std::filesystem::is_directory(host_.parent_path() / "B"));
         QVERIFY(form_->isVisible());
+    }
+
+    void AWindowStartedWithATableOfPictureFilesBuildsWithoutAnArchive()
+    {
+        // A picture of a white square on black beside the table; the seed turns the black lime.
+        Picture picture(PixelFormat::Bgr24, 8, 8);
+        FillRect(picture, Rect{2, 2, 6, 6}, kWhite);
+        std::filesystem::create_directories(*folder_ / "tables");
+        SaveBmp24(picture, *folder_ / "tables" / "pose.bmp");
+        const std::filesystem::path table = *folder_ / "tables" / "mine.toml";
+        std::ofstream(table) << "[[picture]]\noutput = \"001.BMP\"\nfile = \"pose.bmp\"\n"
+                                "size = [8, 8]\nseeds = [[0, 0]]\n";
+        ScriptedFormDialogs startDialogs;
+        const auto start = StartFromArguments({QStringLiteral("pomvella"), BoxText(table)}, startDialogs);
+        QVERIFY(start.has_value());
+        QVERIFY(!start->needsArchive);
+
+        auto dialogs = std::make_unique<ScriptedFormDialogs>();
+        dialogs_ = dialogs.get();
+        form_ = std::make_unique<TForm1>(start->convert, nullptr, std::move(dialogs));
+        form_->NeedsArchive = start->needsArchive;
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        form_->edDst.setText(BoxText(host_));  // the index box stays empty
+        form_->btExec.click();
+        QVERIFY(dialogs_->errorBoxes.empty());
+        QCOMPARE(dialogs_->run.shown, (std::vector<RunMessage>{RunMessage::Confirm, RunMessage::Success}));
+        const Picture made = LoadBmpFile(host_.parent_path() / "B" / "001.BMP");
+        QVERIFY(made.PixelAt(0, 0) == kLime);
+        QVERIFY(made.PixelAt(3, 3) == kWhite);
+        QVERIFY(!form_->isVisible());
     }
 
     void AConversionErrorIsShownAndTheButtonWorksAgain()

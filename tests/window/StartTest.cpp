@@ -53,7 +53,7 @@ private slots:
         QCOMPARE(dialogs.errorBoxes.size(), std::size_t{1});
         QCOMPARE(QString::fromStdString(dialogs.errorBoxes.front()),
                  QString::fromStdString("キャラクタ表 " + PathText(folder / "t.toml") +
-                                        " の 1 行 1 桁目: [[picture]] に entry がありません."));
+                                        " の 1 行 1 桁目: [[picture]] に entry も file もありません."));
     }
 };
 
