@@ -151,6 +151,72 @@ private:
     std::map<const EntryRows*, std::size_t> held_;
 };
 
+// The archive's directory records, in order. Every record is read, also
+// after every entry has been seen: a later record of the same name replaces
+// the earlier one's files. An index that ends early stops the run at the
+// first missing record (error), once the records before it have had their
+// turn.
+struct Directory {
+    std::vector<PackEntry> records;
+    std::optional<Error> error;
+};
+
+Directory ReadDirectory(PackArchive& archive)
+{
+    Directory directory;
+    const int entryCount = archive.EntryCount();
+    directory.records.reserve(static_cast<std::size_t>(entryCount));
+    for (int i = 1; i <= entryCount; ++i) {
+        try {
+            directory.records.push_back(archive.ReadPackEntry(i));
+        } catch (const Error& error) {
+            directory.error = error;
+            break;
+        }
+    }
+    return directory;
+}
+
+// Each entry name's rows, in table order (the rows of a name are one turn),
+// and the last record that carries each name: the one whose files stay.
+class RowsOfEntries {
+public:
+    RowsOfEntries(const CharacterTable& table, const std::vector<PackEntry>& records)
+    {
+        for (const TableRow& row : table.rows) {
+            if (!row.IsFileRow())
+                rowsOf_[row.entry].push_back(&row);
+        }
+        for (std::size_t index = 0; index < records.size(); ++index) {
+            if (const EntryRows* rows = For(records[index].name))
+                lastRecordOf_[rows] = index;
+        }
+    }
+
+    const EntryRows* For(const std::string& name) const
+    {
+        const auto found = rowsOf_.find(name);
+        return found == rowsOf_.end() ? nullptr : &found->second;
+    }
+    std::size_t LastRecordOf(const EntryRows& rows) const { return lastRecordOf_.at(&rows); }
+
+private:
+    std::map<std::string, EntryRows, std::less<>> rowsOf_;
+    std::map<const EntryRows*, std::size_t> lastRecordOf_;
+};
+
+// The entry rows of the table that no record of the directory makes.
+std::vector<TableRow> RowsWithoutEntry(const CharacterTable& table, const std::vector<PackEntry>& records)
+{
+    const std::vector<const TableRow*> made = RowsMadeFrom(table, records);
+    std::vector<TableRow> missing;
+    for (const TableRow& row : table.rows) {
+        if (!row.IsFileRow() && std::find(made.begin(), made.end(), &row) == made.end())
+            missing.push_back(row);
+    }
+    return missing;
+}
+
 }  // namespace
 
 int BuildCharacterFiles(const CharacterJob& job)
@@ -173,43 +239,11 @@ int BuildCharacterFiles(const CharacterJob& job, std::vector<TableRow>& rowsWith
     const std::unique_ptr<PackArchive> archive = PackArchive::OpenPackArchive(job.indexPath, job.dataPath);
     if (!archive)
         return kBuildNotPackArchive;
+    const Directory directory = ReadDirectory(*archive);
+    const std::vector<PackEntry>& records = directory.records;
+    const RowsOfEntries rowsOf(job.table, records);
+    rowsWithoutEntry = RowsWithoutEntry(job.table, records);
 
-    // Every record is read, also after every entry has been seen: a later
-    // record of the same name replaces the earlier one's files. An index that
-    // ends early stops the run at the first missing record, once the records
-    // before it have had their turn.
-    std::vector<PackEntry> records;
-    std::optional<Error> directoryError;
-    const int entryCount = archive->EntryCount();
-    records.reserve(static_cast<std::size_t>(entryCount));
-    for (int i = 1; i <= entryCount; ++i) {
-        try {
-            records.push_back(archive->ReadPackEntry(i));
-        } catch (const Error& error) {
-            directoryError = error;
-            break;
-        }
-    }
-    // Each entry name's rows, in table order; the rows of a name are one turn.
-    std::map<std::string, EntryRows, std::less<>> rowsOf;
-    for (const TableRow& row : job.table.rows) {
-        if (!row.IsFileRow())
-            rowsOf[row.entry].push_back(&row);
-    }
-    auto rowsFor = [&rowsOf](const std::string& name) -> const EntryRows* {
-        const auto found = rowsOf.find(name);
-        return found == rowsOf.end() ? nullptr : &found->second;
-    };
-    std::map<const EntryRows*, std::size_t> lastRecordOf;
-    for (std::size_t index = 0; index < records.size(); ++index) {
-        if (const EntryRows* rows = rowsFor(records[index].name))
-            lastRecordOf[rows] = index;
-    }
-    const std::vector<const TableRow*> made = RowsMadeFrom(job.table, records);
-    for (const TableRow& row : job.table.rows) {
-        if (!row.IsFileRow() && std::find(made.begin(), made.end(), &row) == made.end())
-            rowsWithoutEntry.push_back(row);
-    }
     const std::vector<FinishedFileRow> fileRows = FinishFileRows(job.table);
     // A file that a running Ruvelle holds stops the run before anything changes.
     EnsureReplaceable(OutputsWritten(job.table, records, job.outputDir));
@@ -218,12 +252,12 @@ int BuildCharacterFiles(const CharacterJob& job, std::vector<TableRow>& rowsWith
     InputFile& dataStream = archive->DataStream();
     HeldBackRecords heldBack(job, dataStream, records);
     for (std::size_t index = 0; index < records.size(); ++index) {
-        const EntryRows* rows = rowsFor(records[index].name);
+        const EntryRows* rows = rowsOf.For(records[index].name);
         if (rows == nullptr)
             continue;
         FileSet written;
         try {
-            if (lastRecordOf[rows] != index) {
+            if (rowsOf.LastRecordOf(*rows) != index) {
                 CheckRowsOfRecord(job, dataStream, records[index]);
                 heldBack.HoldBack(*rows, index);
                 continue;
@@ -235,8 +269,8 @@ int BuildCharacterFiles(const CharacterJob& job, std::vector<TableRow>& rowsWith
             throw;
         }
     }
-    if (directoryError)
-        throw *directoryError;
+    if (directory.error)
+        throw *directory.error;
     archive->ClosePackArchive();
     return kBuildDone;
 }
