@@ -593,7 +593,7 @@ void EditorWindow::RequestPicture()
             if (auto decoded = reader->decoder.Decode(source))
                 picture = std::make_shared<const Picture>(std::move(*decoded));
         } catch (const std::bad_alloc&) {
-            failure = MemoryStreamFullError().what();
+            failure = OutOfMemoryError().what();
         } catch (const std::exception& error) {
             failure = error.what();
         }
@@ -919,9 +919,10 @@ void EditorWindow::Build()
         return;
     hostPath_ = *host;
     const std::string indexText = catalog_ ? Utf8FromPath(catalog_->IndexPath()) : std::string();
-    const ButtonRun run = RunBuildCommandFromButton(
-        RunRequest{indexText, Utf8FromPath(hostPath_), ConverterFor(document_.Table()), CropFileFolder()}, runState_,
-        *dialogs_);
+    const ButtonRun run =
+        RunBuildCommandFromButton(RunRequest{indexText, Utf8FromPath(hostPath_), ConverterFor(document_.Table()),
+                                             &CropFileFolder, document_.Table().HasEntryRows()},
+                                  runState_, *dialogs_);
     // The editor stays open after a run, whatever its outcome.
     if (run.failure)
         ShowError(ErrorBoxText(*run.failure));
@@ -940,59 +941,39 @@ void EditorWindow::OnCommand(int id, int code, HWND control)
             FieldsEdited(id);
         return;
     }
-    switch (id) {
-    case kNew:
-        NewTable();
-        break;
-    case kOpen:
-        OpenTableByDialog();
-        break;
-    case kSave:
-        Save();
-        break;
-    case kSaveAs:
-        SaveAs();
-        break;
-    case kOpenArchive:
-        OpenArchiveByDialog();
-        break;
-    case kQuit:
-        PostMessageW(window_, WM_CLOSE, 0, 0);
-        break;
-    case kUndo:
-        Undo();
-        break;
-    case kRedo:
-        Redo();
-        break;
-    case kAddRow:
-        AddRow();
-        break;
-    case kDuplicateRow:
-        DuplicateRow();
-        break;
-    case kRemoveRow:
-        RemoveRow();
-        break;
-    case kMoveRowUp:
-    case kMoveRowDown:
-        MoveRow(id == kMoveRowUp);
-        break;
-    case kViewFit:
-        sourceView_->Fit();
-        break;
-    case kViewZoom1:
-    case kViewZoom2:
-    case kViewZoom4:
-    case kViewZoom8:
+    if (id >= kViewZoom1 && id <= kViewZoom8) {
         sourceView_->ZoomTo(kZoomSteps[id - kViewZoom1]);
-        break;
-    case kBuild:
-        Build();
-        break;
-    default:
-        break;
+        return;
     }
+    if (id == kMoveRowUp || id == kMoveRowDown) {
+        MoveRow(id == kMoveRowUp);
+        return;
+    }
+    // The menu's other commands, each one call.
+    using Action = void (*)(EditorWindow&);
+    const std::pair<int, Action> actions[] = {
+        {kNew, [](EditorWindow& w) { w.NewTable(); }},
+        {kOpen, [](EditorWindow& w) { w.OpenTableByDialog(); }},
+        {kSave, [](EditorWindow& w) { w.Save(); }},
+        {kSaveAs, [](EditorWindow& w) { w.SaveAs(); }},
+        {kOpenArchive, [](EditorWindow& w) { w.OpenArchiveByDialog(); }},
+        {kUndo, [](EditorWindow& w) { w.Undo(); }},
+        {kRedo, [](EditorWindow& w) { w.Redo(); }},
+        {kAddRow, [](EditorWindow& w) { w.AddRow(); }},
+        {kDuplicateRow, [](EditorWindow& w) { w.DuplicateRow(); }},
+        {kRemoveRow, [](EditorWindow& w) { w.RemoveRow(); }},
+        {kBuild, [](EditorWindow& w) { w.Build(); }},
+    };
+    for (const auto& [command, action] : actions) {
+        if (command == id) {
+            action(*this);
+            return;
+        }
+    }
+    if (id == kViewFit)
+        sourceView_->Fit();
+    else if (id == kQuit)
+        PostMessageW(window_, WM_CLOSE, 0, 0);
 }
 
 LRESULT EditorWindow::OnNotify(const NMHDR& header)
@@ -1051,12 +1032,51 @@ LRESULT CALLBACK EditorWindow::WindowProcedure(HWND window, UINT message, WPARAM
     try {
         return self->OnMessage(message, wParam, lParam);
     } catch (const std::bad_alloc&) {
-        self->ShowError(ErrorBoxText(MemoryStreamFullError().what()));
+        self->ShowError(ErrorBoxText(OutOfMemoryError().what()));
         return 0;
     } catch (const std::exception& error) {
         if (self->dialogs_)
             self->ShowError(ErrorBoxText(error.what()));
         return 0;
+    }
+}
+
+// Moved to a monitor of another scale: take the system's rectangle and lay
+// out again at the new scale.
+void EditorWindow::OnDpiChanged(WPARAM wParam, LPARAM lParam)
+{
+    dpi_ = HIWORD(wParam);
+    const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+    SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    ApplyDpi();
+}
+
+// A dropped archive index opens as the archive, any other file as a table.
+void EditorWindow::OnDropFiles(WPARAM wParam)
+{
+    const auto drop = reinterpret_cast<HDROP>(wParam);
+    const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+    std::wstring path(length + 1, L'\0');
+    DragQueryFileW(drop, 0, path.data(), length + 1);
+    DragFinish(drop);
+    path.resize(length);
+    const std::filesystem::path dropped(path);
+    if (ArchiveCatalog::Open(dropped))
+        OpenArchive(dropped);
+    else if (AskToKeepChanges())
+        OpenTable(dropped);
+}
+
+// Gives the focus back to the control that had it when the window comes back.
+void EditorWindow::OnActivate(WPARAM wParam)
+{
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focused = GetFocus();
+        if (focused != nullptr && IsChild(window_, focused))
+            focus_ = focused;
+    } else if (focus_ != nullptr) {
+        SetFocus(focus_);
     }
 }
 
@@ -1076,39 +1096,14 @@ LRESULT EditorWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (sourceView_)
             Layout();
         return 0;
-    case WM_DPICHANGED: {
-        // Moved to a monitor of another scale: take the system's rectangle
-        // and lay out again at the new scale.
-        dpi_ = HIWORD(wParam);
-        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-        ApplyDpi();
+    case WM_DPICHANGED:
+        OnDpiChanged(wParam, lParam);
         return 0;
-    }
-    case WM_DROPFILES: {
-        const auto drop = reinterpret_cast<HDROP>(wParam);
-        const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
-        std::wstring path(length + 1, L'\0');
-        DragQueryFileW(drop, 0, path.data(), length + 1);
-        DragFinish(drop);
-        path.resize(length);
-        const std::filesystem::path dropped(path);
-        if (ArchiveCatalog::Open(dropped))
-            OpenArchive(dropped);
-        else if (AskToKeepChanges())
-            OpenTable(dropped);
+    case WM_DROPFILES:
+        OnDropFiles(wParam);
         return 0;
-    }
     case WM_ACTIVATE:
-        // Give the focus back to the control that had it.
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            HWND focused = GetFocus();
-            if (focused != nullptr && IsChild(window_, focused))
-                focus_ = focused;
-        } else if (focus_ != nullptr) {
-            SetFocus(focus_);
-        }
+        OnActivate(wParam);
         return 0;
     case WM_CLOSE:
         if (AskToKeepChanges())

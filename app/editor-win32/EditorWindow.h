@@ -63,6 +63,9 @@ private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnCommand(int id, int code, HWND control);
+    void OnDpiChanged(WPARAM wParam, LPARAM lParam);
+    void OnDropFiles(WPARAM wParam);
+    void OnActivate(WPARAM wParam);
     LRESULT OnNotify(const NMHDR& header);
     LRESULT DrawSourceItem(NMLVCUSTOMDRAW& draw);
     LRESULT DrawRowItem(NMLVCUSTOMDRAW& draw);

@@ -116,6 +116,47 @@ void OutputView::Paint(HDC target, const RECT& client)
     }
 }
 
+// A press on a seed takes it, one on the fill rectangle drags the fill, one
+// elsewhere inside the picture adds a seed there.
+void OutputView::OnPress(LPARAM lParam)
+{
+    SetFocus(window_);
+    const TableRow* row = RowNow();
+    if (row == nullptr)
+        return;
+    press_ = PictureAt(lParam);
+    if (const auto hit = HitSeed(row->seeds, press_, ToleranceAt(Zoom()))) {
+        chosenSeed_ = *hit;
+        seedStart_ = row->seeds[*hit];
+        drag_ = document_.BeginDrag();
+        dragging_ = true;
+        SetCapture(window_);
+    } else if (row->fill && HitRect(*row->fill, press_, ToleranceAt(Zoom())) != RectPart::Outside) {
+        // The fill rectangle is dragged and resized as the crop is.
+        fillPart_ = HitRect(*row->fill, press_, ToleranceAt(Zoom()));
+        fillStart_ = *row->fill;
+        drag_ = document_.BeginDrag();
+        SetCapture(window_);
+    } else if (press_.x >= 0 && press_.y >= 0 && press_.x < row->width && press_.y < row->height) {
+        document_.AddSeed(*row_, Point{static_cast<int>(std::floor(press_.x)), static_cast<int>(std::floor(press_.y))});
+        chosenSeed_ = document_.Row(*row_).seeds.size() - 1;
+    }
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+void OutputView::OnDrag(LPARAM lParam)
+{
+    if (GetCapture() != window_ || !row_)
+        return;
+    if (dragging_ && chosenSeed_) {
+        const TableRow& row = document_.Row(*row_);
+        document_.MoveSeed(*row_, *chosenSeed_, DragSeed(seedStart_, press_, PictureAt(lParam), row.width, row.height),
+                           drag_);
+    } else if (fillPart_ != RectPart::Outside) {
+        document_.SetFill(*row_, DragRect(fillStart_, fillPart_, press_, PictureAt(lParam)), drag_);
+    }
+}
+
 LRESULT OutputView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -129,42 +170,11 @@ LRESULT OutputView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KILLFOCUS:
         InvalidateRect(window_, nullptr, FALSE);
         return 0;
-    case WM_LBUTTONDOWN: {
-        SetFocus(window_);
-        const TableRow* row = RowNow();
-        if (row == nullptr)
-            return 0;
-        press_ = PictureAt(lParam);
-        if (const auto hit = HitSeed(row->seeds, press_, ToleranceAt(Zoom()))) {
-            chosenSeed_ = *hit;
-            seedStart_ = row->seeds[*hit];
-            drag_ = document_.BeginDrag();
-            dragging_ = true;
-            SetCapture(window_);
-        } else if (row->fill && HitRect(*row->fill, press_, ToleranceAt(Zoom())) != RectPart::Outside) {
-            // The fill rectangle is dragged and resized as the crop is.
-            fillPart_ = HitRect(*row->fill, press_, ToleranceAt(Zoom()));
-            fillStart_ = *row->fill;
-            drag_ = document_.BeginDrag();
-            SetCapture(window_);
-        } else if (press_.x >= 0 && press_.y >= 0 && press_.x < row->width && press_.y < row->height) {
-            document_.AddSeed(*row_,
-                              Point{static_cast<int>(std::floor(press_.x)), static_cast<int>(std::floor(press_.y))});
-            chosenSeed_ = document_.Row(*row_).seeds.size() - 1;
-        }
-        InvalidateRect(window_, nullptr, FALSE);
+    case WM_LBUTTONDOWN:
+        OnPress(lParam);
         return 0;
-    }
     case WM_MOUSEMOVE:
-        if (GetCapture() != window_ || !row_)
-            return 0;
-        if (dragging_ && chosenSeed_) {
-            const TableRow& row = document_.Row(*row_);
-            document_.MoveSeed(*row_, *chosenSeed_,
-                               DragSeed(seedStart_, press_, PictureAt(lParam), row.width, row.height), drag_);
-        } else if (fillPart_ != RectPart::Outside) {
-            document_.SetFill(*row_, DragRect(fillStart_, fillPart_, press_, PictureAt(lParam)), drag_);
-        }
+        OnDrag(lParam);
         return 0;
     case WM_LBUTTONUP:
         if (GetCapture() == window_)

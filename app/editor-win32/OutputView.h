@@ -27,6 +27,8 @@ protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    void OnPress(LPARAM lParam);
+    void OnDrag(LPARAM lParam);
     void Paint(HDC target, const RECT& client);
     // Where the picture lies: view = origin + picture x zoom.
     int Zoom() const;

@@ -9,6 +9,23 @@
 namespace pomvella::win32 {
 namespace {
 
+// The arrow a key stands for, if any.
+std::optional<Arrow> ArrowOf(WPARAM key)
+{
+    switch (key) {
+    case VK_LEFT:
+        return Arrow::Left;
+    case VK_UP:
+        return Arrow::Up;
+    case VK_RIGHT:
+        return Arrow::Right;
+    case VK_DOWN:
+        return Arrow::Down;
+    default:
+        return std::nullopt;
+    }
+}
+
 // Picture pixels of margin around the picture and the crop when fitting.
 constexpr int kFitMargin = 8;
 // The crop rectangle's colour: seen on any picture, and told apart from it.
@@ -127,6 +144,47 @@ void SourceView::Paint(HDC target, const RECT& client)
     }
 }
 
+void SourceView::OnPress(LPARAM lParam)
+{
+    SetFocus(window_);
+    if (!row_)
+        return;
+    press_ = PictureAt(lParam);
+    dragStart_ = CropNow();
+    dragPart_ = HitRect(dragStart_, press_, ToleranceAt(zoom_.Zoom()));
+    if (dragPart_ != RectPart::Outside) {
+        drag_ = document_.BeginDrag();
+        SetCapture(window_);
+    }
+}
+
+// The cursor says what a press would take: the part being dragged, else the
+// part under the mouse.
+void SourceView::SetCursorForMouse()
+{
+    POINT mouse{};
+    GetCursorPos(&mouse);
+    ScreenToClient(window_, &mouse);
+    const RectPart part =
+        GetCapture() == window_
+            ? dragPart_
+            : HitRect(CropNow(),
+                      zoom_.ToPicture(PicturePoint{static_cast<double>(mouse.x), static_cast<double>(mouse.y)}),
+                      ToleranceAt(zoom_.Zoom()));
+    SetCursor(LoadCursorW(nullptr, CursorFor(part)));
+}
+
+void SourceView::OnWheel(WPARAM wParam, LPARAM lParam)
+{
+    const int steps = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+    POINT mouse{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ScreenToClient(window_, &mouse);
+    fitting_ = false;
+    zoom_.ZoomAround(SteppedZoom(zoom_.Zoom(), FitZoomNow(), steps),
+                     PicturePoint{static_cast<double>(mouse.x), static_cast<double>(mouse.y)});
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
 LRESULT SourceView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -145,19 +203,9 @@ LRESULT SourceView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
-    case WM_LBUTTONDOWN: {
-        SetFocus(window_);
-        if (!row_)
-            return 0;
-        press_ = PictureAt(lParam);
-        dragStart_ = CropNow();
-        dragPart_ = HitRect(dragStart_, press_, ToleranceAt(zoom_.Zoom()));
-        if (dragPart_ != RectPart::Outside) {
-            drag_ = document_.BeginDrag();
-            SetCapture(window_);
-        }
+    case WM_LBUTTONDOWN:
+        OnPress(lParam);
         return 0;
-    }
     case WM_MOUSEMOVE:
         if (GetCapture() == window_ && row_ && dragPart_ != RectPart::Outside)
             document_.SetCrop(*row_, DragRect(dragStart_, dragPart_, press_, PictureAt(lParam)), drag_);
@@ -171,51 +219,20 @@ LRESULT SourceView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT && row_) {
-            POINT mouse{};
-            GetCursorPos(&mouse);
-            ScreenToClient(window_, &mouse);
-            const RectPart part =
-                GetCapture() == window_
-                    ? dragPart_
-                    : HitRect(CropNow(),
-                              zoom_.ToPicture(PicturePoint{static_cast<double>(mouse.x), static_cast<double>(mouse.y)}),
-                              ToleranceAt(zoom_.Zoom()));
-            SetCursor(LoadCursorW(nullptr, CursorFor(part)));
+            SetCursorForMouse();
             return TRUE;
         }
         return Default(message, wParam, lParam);
-    case WM_MOUSEWHEEL: {
-        const int steps = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
-        POINT mouse{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        ScreenToClient(window_, &mouse);
-        fitting_ = false;
-        zoom_.ZoomAround(SteppedZoom(zoom_.Zoom(), FitZoomNow(), steps),
-                         PicturePoint{static_cast<double>(mouse.x), static_cast<double>(mouse.y)});
-        InvalidateRect(window_, nullptr, FALSE);
+    case WM_MOUSEWHEEL:
+        OnWheel(wParam, lParam);
         return 0;
-    }
     case WM_KEYDOWN: {
         if (!row_)
             return 0;
-        const bool shift = GetKeyState(VK_SHIFT) < 0;
-        std::optional<Arrow> arrow;
-        switch (wParam) {
-        case VK_LEFT:
-            arrow = Arrow::Left;
-            break;
-        case VK_UP:
-            arrow = Arrow::Up;
-            break;
-        case VK_RIGHT:
-            arrow = Arrow::Right;
-            break;
-        case VK_DOWN:
-            arrow = Arrow::Down;
-            break;
-        default:
+        const std::optional<Arrow> arrow = ArrowOf(wParam);
+        if (!arrow)
             return Default(message, wParam, lParam);
-        }
-        document_.SetCrop(*row_, NudgeRect(CropNow(), *arrow, shift));
+        document_.SetCrop(*row_, NudgeRect(CropNow(), *arrow, GetKeyState(VK_SHIFT) < 0));
         return 0;
     }
     default:

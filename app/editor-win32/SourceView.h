@@ -33,6 +33,9 @@ protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    void OnPress(LPARAM lParam);
+    void SetCursorForMouse();
+    void OnWheel(WPARAM wParam, LPARAM lParam);
     void Paint(HDC target, const RECT& client);
     ViewSize Size() const;
     double FitZoomNow() const;

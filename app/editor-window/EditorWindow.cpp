@@ -659,7 +659,8 @@ void EditorWindow::Build()
             return;
     }
     const std::string index = catalog_ ? Utf8FromPath(catalog_->IndexPath()) : std::string();
-    const RunRequest request{index, Utf8FromPath(*host_), ConverterFor(document_->Table()), &CropFileFolder};
+    const RunRequest request{index, Utf8FromPath(*host_), ConverterFor(document_->Table()), &CropFileFolder,
+                             document_->Table().HasEntryRows()};
     RunState state;
     const ButtonRun run = RunBuildCommandFromButton(request, state, *dialogs_);
     if (run.failure)
