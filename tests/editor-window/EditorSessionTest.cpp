@@ -221,6 +221,37 @@ private:
         QVERIFY(window_->OpenTable(*folder_ / "table.toml"));
     }
 
+    // A window over a table of picture files, no archive open.
+    void OpenPictureTable(const char* table)
+    {
+        WriteText(*folder_ / "table.toml", table);
+        auto dialogs = std::make_unique<ScriptedEditorDialogs>();
+        dialogs_ = dialogs.get();
+        window_ = std::make_unique<EditorWindow>(std::move(dialogs));
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QVERIFY(window_->OpenTable(*folder_ / "table.toml"));
+    }
+
+    // Saves the window's table and builds it with pomvella-cli, no archive;
+    // the picture written for the first row.
+    Picture SaveAndBuildWithCli()
+    {
+        dialogs_->tablesToSave.push_back(*folder_ / "saved.toml");
+        if (!window_->SaveAs())
+            return Picture();
+        const std::filesystem::path cliHost = *folder_ / "cli" / "Ruvelle.exe";
+        std::filesystem::create_directories(cliHost.parent_path());
+        WriteText(cliHost, "");
+        QProcess cli;
+        cli.start(QStringLiteral(POMVELLA_CLI),
+                  {QStringLiteral("build"), QString::fromStdString(cliHost.string()), QStringLiteral("--yes"),
+                   QStringLiteral("--table"), QString::fromStdString((*folder_ / "saved.toml").string())});
+        if (!cli.waitForFinished(60000) || cli.exitCode() != 0)
+            return Picture();
+        return LoadBmpFile(cliHost.parent_path() / "B" / window_->Document().Row(0).output);
+    }
+
 private slots:
     void init()
     {
@@ -508,20 +539,14 @@ private slots:
         std::filesystem::create_directories(pictures);
         std::filesystem::copy_file(PictureFixture("rgb24.bmp"), pictures / "rgb24.bmp");
         std::filesystem::copy_file(PictureFixture("rgba8.png"), pictures / "rgba8.png");
-        WriteText(*folder_ / "table.toml", R"([[picture]]
+        OpenPictureTable(R"([[picture]]
 output = "001.BMP"
 file = "pictures/rgba8.png"
 size = [26, 18]
 seeds = [[0, 0]]
 background = [0, 0, 0]
 )");
-        auto dialogs = std::make_unique<ScriptedEditorDialogs>();
-        dialogs_ = dialogs.get();
-        window_ = std::make_unique<EditorWindow>(std::move(dialogs));
         EditorWindow& window = *window_;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(window.OpenTable(*folder_ / "table.toml"));
         // The table's own picture file is listed, as the table names it.
         QCOMPARE(window.sourcesList.count(), 1);
         QCOMPARE(window.sourcesList.item(0)->data(Qt::UserRole).toString(), QStringLiteral("pictures/rgba8.png"));
@@ -534,21 +559,10 @@ background = [0, 0, 0]
         QVERIFY(window.Document().Row(0).entry.empty());
         QTRY_VERIFY(window.SourceReady());
 
-        // Saved, then built by pomvella-cli from the saved table alone.
-        dialogs_->tablesToSave.push_back(*folder_ / "saved.toml");
-        QVERIFY(window.SaveAs());
-        const std::filesystem::path cliHost = *folder_ / "cli" / "Ruvelle.exe";
-        std::filesystem::create_directories(cliHost.parent_path());
-        WriteText(cliHost, "");
-        QProcess cli;
-        cli.start(QStringLiteral(POMVELLA_CLI),
-                  {QStringLiteral("build"), QString::fromStdString(cliHost.string()), QStringLiteral("--yes"),
-                   QStringLiteral("--table"), QString::fromStdString((*folder_ / "saved.toml").string())});
-        QVERIFY(cli.waitForFinished(60000));
-        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+        // The preview has the pixels pomvella-cli writes from the saved table.
         QVERIFY(window.Preview().has_value());
-        const QString difference = CompareShownWithWritten(window.outputView, window.Document().Row(0),
-                                                           LoadBmpFile(cliHost.parent_path() / "B" / "001.BMP"));
+        const QString difference =
+            CompareShownWithWritten(window.outputView, window.Document().Row(0), SaveAndBuildWithCli());
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
 
         // Picking the other listed file makes it the source again.
@@ -577,20 +591,14 @@ background = [0, 0, 0]
     {
         const std::filesystem::path picture = *folder_ / "rgb24.bmp";
         std::filesystem::copy_file(PictureFixture("rgb24.bmp"), picture);
-        WriteText(*folder_ / "table.toml", R"([[picture]]
+        OpenPictureTable(R"([[picture]]
 output = "001.BMP"
 file = "rgb24.bmp"
 size = [13, 9]
 seeds = [[0, 0]]
 background = [1, 2, 3]
 )");
-        auto dialogs = std::make_unique<ScriptedEditorDialogs>();
-        dialogs_ = dialogs.get();
-        window_ = std::make_unique<EditorWindow>(std::move(dialogs));
         EditorWindow& window = *window_;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(window.OpenTable(*folder_ / "table.toml"));
         QTRY_VERIFY(window.SourceReady());
         QCOMPARE(window.rowsList.topLevelItem(0)->text(6), QStringLiteral("1, 2, 3"));
         QCOMPARE(window.backgroundBlue.value(), 3);
@@ -617,6 +625,27 @@ background = [1, 2, 3]
         QCOMPARE(window.Document().Row(0).background, (Rgb{1, 200, 3}));
         QTest::mouseClick(&window.sourceView, Qt::LeftButton, {}, ViewPoint(window.sourceView, 5.5, 4.5));
         QCOMPARE(window.Document().Row(0).background, (Rgb{1, 200, 3}));
+    }
+
+    void ANewBackgroundRecomposesThePictureFileAsTheBuildDoes()
+    {
+        std::filesystem::copy_file(PictureFixture("palette-transparent.png"), *folder_ / "clear.png");
+        OpenPictureTable(R"([[picture]]
+output = "001.BMP"
+file = "clear.png"
+size = [26, 18]
+seeds = [[25, 17]]
+)");
+        EditorWindow& window = *window_;
+        QTRY_VERIFY(window.SourceReady());
+        window.backgroundRed.setValue(12);
+        window.backgroundGreen.setValue(200);
+        window.backgroundBlue.setValue(90);
+        QCOMPARE(window.Document().Row(0).background, (Rgb{12, 200, 90}));
+        QTRY_VERIFY(window.SourceReady());
+        const QString difference =
+            CompareShownWithWritten(window.outputView, window.Document().Row(0), SaveAndBuildWithCli());
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void StartFilesAreToldApartByWhatTheyHold_data()
