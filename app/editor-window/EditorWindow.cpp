@@ -87,6 +87,9 @@ EditorWindow::~EditorWindow()
     // The list's viewport still has events while the list is destroyed,
     // after this window's members have begun to go.
     sourcesList.viewport()->removeEventFilter(this);
+    // The same for the source view, whose filter asks the dropper's action,
+    // destroyed before the view.
+    sourceView.removeEventFilter(this);
     loader_.reset();
 }
 
