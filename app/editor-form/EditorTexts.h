@@ -29,6 +29,7 @@ inline constexpr std::string_view kEditRemoveRow = "行を削除(&L)";
 inline constexpr std::string_view kEditMoveRowUp = "行を上へ(&K)";
 inline constexpr std::string_view kEditMoveRowDown = "行を下へ(&J)";
 inline constexpr std::string_view kEditUseSource = "選んだ元をこの行に使う(&S)";
+inline constexpr std::string_view kEditPickBackground = "背景色を拾う(&G)";
 inline constexpr std::string_view kMenuView = "表示(&V)";
 inline constexpr std::string_view kViewFit = "全体表示(&W)";
 inline constexpr std::string_view kViewZoom1 = "1:1";
@@ -58,6 +59,9 @@ inline constexpr std::string_view kLabelSize = "大きさ";
 inline constexpr std::string_view kLabelFill = "塗り";
 inline constexpr std::string_view kLabelBackground = "背景";
 inline constexpr std::string_view kWholePicture = "(全体)";
+
+// A picture file in the sources' list, after the archive's records.
+inline constexpr std::string_view kPictureFileMark = "[画像] ";
 
 // Questions and notes.
 inline constexpr std::string_view kAskSaveChanges = "変更を保存しますか？";

@@ -1,11 +1,17 @@
 #include "app/editor-window/EditorWindow.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QStatusBar>
 
@@ -36,6 +42,24 @@ QString RectText(const Rect& rect)
     return QStringLiteral("%1, %2, %3, %4").arg(rect.left).arg(rect.top).arg(rect.right).arg(rect.bottom);
 }
 
+QString RgbText(Rgb colour) { return QStringLiteral("%1, %2, %3").arg(colour.red).arg(colour.green).arg(colour.blue); }
+
+QIcon SwatchOf(Rgb colour)
+{
+    QPixmap swatch(12, 12);
+    swatch.fill(QColor(colour.red, colour.green, colour.blue));
+    return QIcon(swatch);
+}
+
+// The picture files the table can name, told by their extension.
+bool IsPictureFileName(const std::filesystem::path& file)
+{
+    std::string extension = Utf8FromPath(file.extension());
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".png" || extension == ".jpg" || extension == ".jpeg" || extension == ".bmp";
+}
+
 void SetUpSpinBox(QSpinBox& box, int minimum, int maximum)
 {
     box.setRange(minimum, maximum);
@@ -63,6 +87,9 @@ EditorWindow::~EditorWindow()
     // The list's viewport still has events while the list is destroyed,
     // after this window's members have begun to go.
     sourcesList.viewport()->removeEventFilter(this);
+    // The same for the source view, whose filter asks the dropper's action,
+    // destroyed before the view.
+    sourceView.removeEventFilter(this);
     loader_.reset();
 }
 
@@ -98,7 +125,15 @@ void EditorWindow::BuildMenus()
                {actionRemoveRow, editor_text::kEditRemoveRow, {QKeySequence(Qt::CTRL | Qt::Key_Delete)}},
                {actionMoveRowUp, editor_text::kEditMoveRowUp, {QKeySequence(Qt::CTRL | Qt::Key_Up)}},
                {actionMoveRowDown, editor_text::kEditMoveRowDown, {QKeySequence(Qt::CTRL | Qt::Key_Down)}},
-               {actionUseSource, editor_text::kEditUseSource, {QKeySequence(Qt::CTRL | Qt::Key_U)}}});
+               {actionUseSource, editor_text::kEditUseSource, {QKeySequence(Qt::CTRL | Qt::Key_U)}},
+               {actionPickBackground, editor_text::kEditPickBackground, {QKeySequence(Qt::CTRL | Qt::Key_G)}}});
+    actionPickBackground.setCheckable(true);
+    connect(&actionPickBackground, &QAction::toggled, this, [this](bool on) {
+        if (on)
+            sourceView.setCursor(Qt::CrossCursor);
+        else
+            sourceView.unsetCursor();
+    });
     QMenu* view = menuBar()->addMenu(Text(editor_text::kMenuView));
     add(view, {{actionFit, editor_text::kViewFit, {QKeySequence(Qt::CTRL | Qt::Key_0)}},
                {actionZoom1, editor_text::kViewZoom1, {QKeySequence(Qt::CTRL | Qt::Key_1)}},
@@ -116,9 +151,10 @@ void EditorWindow::BuildMenus()
         if (const auto index = dialogs_->ChooseArchive())
             OpenArchive(*index);
     });
-    // Picture files as sources need a row kind the table does not hold yet;
-    // the dialog is where they will come in.
-    actionAddPicture.setEnabled(false);
+    connect(&actionAddPicture, &QAction::triggered, this, [this] {
+        if (const auto picture = dialogs_->ChoosePicture())
+            AddPicture(*picture);
+    });
     connect(&actionQuit, &QAction::triggered, this, &QWidget::close);
     connect(&actionUndo, &QAction::triggered, this, [this] {
         if (document_->CanUndo())
@@ -187,8 +223,17 @@ void EditorWindow::LayOut()
         connect(box, &QSpinBox::valueChanged, this, &EditorWindow::CropFieldEdited);
     }
     cropLayout_.addStretch(1);
+    backgroundLabel_.setText(Text(editor_text::kLabelBackground));
+    backgroundLayout_.addWidget(&backgroundLabel_);
+    for (QSpinBox* box : {&backgroundRed, &backgroundGreen, &backgroundBlue}) {
+        SetUpSpinBox(*box, 0, 255);
+        backgroundLayout_.addWidget(box);
+        connect(box, &QSpinBox::valueChanged, this, &EditorWindow::BackgroundFieldEdited);
+    }
+    backgroundLayout_.addStretch(1);
     middleLayout_.addWidget(&sourceView, 1);
     middleLayout_.addWidget(&cropPanel_);
+    middleLayout_.addWidget(&backgroundPanel_);
 
     rowsList.setColumnCount(7);
     rowsList.setHeaderLabels({Text(editor_text::kColumnOutput), Text(editor_text::kColumnSource),
@@ -245,6 +290,7 @@ void EditorWindow::LayOut()
         RefreshViews();
     });
     sourcesList.viewport()->installEventFilter(this);
+    sourceView.installEventFilter(this);
 }
 
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event)
@@ -252,6 +298,19 @@ bool EditorWindow::eventFilter(QObject* watched, QEvent* event)
     // The list is filled at once; thumbnails are asked for as rows come into view.
     if (watched == sourcesList.viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         QMetaObject::invokeMethod(this, &EditorWindow::RequestVisibleThumbnails, Qt::QueuedConnection);
+    // The dropper takes the click before the view's crop gestures see it.
+    if (watched == &sourceView && actionPickBackground.isChecked()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                PickBackgroundAt(mouse->position());
+                actionPickBackground.setChecked(false);
+                return true;
+            }
+        }
+        if (event->type() == QEvent::MouseMove)
+            return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -259,6 +318,12 @@ void EditorWindow::SetDocument(std::unique_ptr<EditorDocument> document)
 {
     document_ = std::move(document);
     document_->Listen([this] { Changed(); });
+    // The table's picture files are its sources beside the archive's records.
+    pictureFiles_.clear();
+    for (const TableRow& row : document_->Table().rows)
+        if (!row.file.empty() && std::find(pictureFiles_.begin(), pictureFiles_.end(), row.file) == pictureFiles_.end())
+            pictureFiles_.push_back(row.file);
+    RefreshPictureSources();
     selectedRow_.reset();
     if (!document_->Table().rows.empty())
         selectedRow_ = 0;
@@ -318,6 +383,8 @@ void EditorWindow::RefreshRows()
             seeds << QStringLiteral("(%1, %2)").arg(seed.x).arg(seed.y);
         item->setText(4, seeds.join(QStringLiteral(" ")));
         item->setText(5, row.fill ? RectText(*row.fill) : QString());
+        item->setText(6, RgbText(row.background));
+        item->setIcon(6, SwatchOf(row.background));
         // A row that breaks a rule is marked, and says which in its tooltip.
         const std::optional<TableFault> fault = document_->RowFault(i);
         for (int column = 0; column < rowsList.columnCount(); ++column) {
@@ -333,8 +400,9 @@ void EditorWindow::RefreshRows()
 void EditorWindow::RefreshFields()
 {
     const bool hasRow = selectedRow_.has_value();
-    for (QWidget* field : std::initializer_list<QWidget*>{&cropLeft, &cropTop, &cropRight, &cropBottom, &sizeWidth,
-                                                          &sizeHeight, &fillBox})
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{&cropLeft, &cropTop, &cropRight, &cropBottom, &sizeWidth, &sizeHeight,
+                                         &fillBox, &backgroundRed, &backgroundGreen, &backgroundBlue})
         field->setEnabled(hasRow);
     if (!hasRow) {
         ruleLabel.clear();
@@ -351,6 +419,9 @@ void EditorWindow::RefreshFields()
     put(cropBottom, row.crop.bottom);
     put(sizeWidth, row.width);
     put(sizeHeight, row.height);
+    put(backgroundRed, row.background.red);
+    put(backgroundGreen, row.background.green);
+    put(backgroundBlue, row.background.blue);
     {
         const QSignalBlocker quiet(fillBox);
         fillBox.setChecked(row.fill.has_value());
@@ -386,6 +457,27 @@ void EditorWindow::FillFieldEdited()
                            Rect{fillLeft.value(), fillTop.value(), fillRight.value(), fillBottom.value()});
 }
 
+void EditorWindow::BackgroundFieldEdited()
+{
+    if (selectedRow_)
+        document_->SetBackground(*selectedRow_, Rgb{static_cast<std::uint8_t>(backgroundRed.value()),
+                                                    static_cast<std::uint8_t>(backgroundGreen.value()),
+                                                    static_cast<std::uint8_t>(backgroundBlue.value())});
+}
+
+void EditorWindow::PickBackgroundAt(const QPointF& viewPoint)
+{
+    const Decoded* decoded = SelectedDecoded();
+    if (decoded == nullptr || decoded->picture == nullptr)
+        return;
+    const PicturePoint at = sourceView.Zoom().ToPicture(PicturePoint{viewPoint.x(), viewPoint.y()});
+    const double x = std::floor(at.x), y = std::floor(at.y);
+    const Picture& picture = *decoded->picture;
+    if (x < 0 || y < 0 || x >= picture.Width() || y >= picture.Height())
+        return;
+    document_->SetBackground(*selectedRow_, picture.PixelAt(static_cast<int>(x), static_cast<int>(y)));
+}
+
 void EditorWindow::FillBoxToggled(bool on)
 {
     if (!selectedRow_)
@@ -400,12 +492,33 @@ void EditorWindow::FillBoxToggled(bool on)
     document_->SetFill(*selectedRow_, Rect{row.width - 1, 0, row.width, row.height});
 }
 
-bool EditorWindow::SourceReady() const
+std::filesystem::path EditorWindow::TableFolder() const
+{
+    return document_->File().empty() ? std::filesystem::path() : document_->File().parent_path();
+}
+
+std::string EditorWindow::DecodedKey(const RowSource& source) const
+{
+    // A picture file is composed onto its row's background, and a relative
+    // name means another file in another table's folder.
+    if (source.kind == SourceKind::PictureFile)
+        return "file:" + Utf8FromPath(TableFolder()) + '\n' + source.name + '\n' +
+               RgbText(source.background).toStdString();
+    return "entry:" + source.name;
+}
+
+const EditorWindow::Decoded* EditorWindow::SelectedDecoded() const
 {
     if (!selectedRow_)
-        return false;
-    const auto found = decoded_.find(SourceOf(document_->Row(*selectedRow_)).name);
-    return found != decoded_.end() && found->second.picture != nullptr;
+        return nullptr;
+    const auto found = decoded_.find(DecodedKey(SourceOf(document_->Row(*selectedRow_))));
+    return found == decoded_.end() ? nullptr : &found->second;
+}
+
+bool EditorWindow::SourceReady() const
+{
+    const Decoded* decoded = SelectedDecoded();
+    return decoded != nullptr && decoded->picture != nullptr;
 }
 
 void EditorWindow::RefreshViews()
@@ -417,9 +530,9 @@ void EditorWindow::RefreshViews()
         const TableRow& row = document_->Row(*selectedRow_);
         const RowSource rowSource = SourceOf(row);
         EnsureSourceLoading(rowSource);
-        if (const auto found = decoded_.find(rowSource.name); found != decoded_.end() && found->second.picture) {
-            source = found->second.image;
-            preview_ = MakeRowPreview(*found->second.picture, row);
+        if (const Decoded* decoded = SelectedDecoded(); decoded != nullptr && decoded->picture) {
+            source = decoded->image;
+            preview_ = MakeRowPreview(*decoded->picture, row);
             if (preview_)
                 output = ImageOfPicture(preview_->Shown());
         }
@@ -430,14 +543,17 @@ void EditorWindow::RefreshViews()
 
 void EditorWindow::EnsureSourceLoading(const RowSource& source)
 {
-    if (!catalog_ || source.name.empty() || decoded_.count(source.name) != 0 || decoding_.count(source.name) != 0)
+    if (source.name.empty() || (source.kind == SourceKind::ArchiveEntry && !catalog_))
         return;
-    decoding_.insert(source.name);
+    const std::string key = DecodedKey(source);
+    if (decoded_.count(key) != 0 || decoding_.count(key) != 0)
+        return;
+    decoding_.insert(key);
     const unsigned generation = loaderGeneration_;
-    loader_->RequestSource(source, [this, generation](LoadedSource loaded) {
+    loader_->RequestSource(source, TableFolder(), [this, generation, key](LoadedSource loaded) {
         if (generation != loaderGeneration_)
             return;
-        decoding_.erase(loaded.source.name);
+        decoding_.erase(key);
         Decoded decoded;
         if (loaded.picture) {
             decoded.picture = loaded.picture;
@@ -445,7 +561,7 @@ void EditorWindow::EnsureSourceLoading(const RowSource& source)
         }
         if (!loaded.error.empty())
             statusBar()->showMessage(Text(ErrorBoxText(loaded.error)));
-        decoded_[loaded.source.name] = std::move(decoded);
+        decoded_[key] = std::move(decoded);
         RefreshViews();
     });
 }
@@ -484,7 +600,23 @@ void EditorWindow::FillSourcesList()
     usedRecords_.assign(records.size(), false);
     for (const PackEntry& record : records)
         sourcesList.addItem(QString::fromStdString(record.name));
+    RefreshPictureSources();
     ApplyFilter();
+    RefreshUsedSources();
+}
+
+int EditorWindow::RecordCount() const { return catalog_ ? static_cast<int>(catalog_->Records().size()) : 0; }
+
+void EditorWindow::RefreshPictureSources()
+{
+    while (sourcesList.count() > RecordCount())
+        std::unique_ptr<QListWidgetItem>(sourcesList.takeItem(sourcesList.count() - 1));
+    for (const std::string& name : pictureFiles_) {
+        // An item made with the list as its parent belongs to the list.
+        auto* item =
+            new QListWidgetItem(Text(editor_text::kPictureFileMark) + QString::fromStdString(name), &sourcesList);
+        item->setData(Qt::UserRole, QString::fromStdString(name));
+    }
     RefreshUsedSources();
 }
 
@@ -509,7 +641,7 @@ void EditorWindow::RequestVisibleThumbnails()
     if (!index.isValid())
         index = sourcesList.model()->index(0, 0);
     const unsigned generation = loaderGeneration_;
-    for (int row = index.row(); row < sourcesList.count(); ++row) {
+    for (int row = index.row(); row < RecordCount(); ++row) {
         if (sourcesList.isRowHidden(row))
             continue;
         const QRect place = sourcesList.visualItemRect(sourcesList.item(row));
@@ -535,6 +667,14 @@ void EditorWindow::RequestVisibleThumbnails()
 
 void EditorWindow::RefreshUsedSources()
 {
+    const std::vector<TableRow>& rows = document_->Table().rows;
+    for (int i = RecordCount(); i < sourcesList.count(); ++i) {
+        QListWidgetItem* item = sourcesList.item(i);
+        const std::string name = item->data(Qt::UserRole).toString().toStdString();
+        QFont font = item->font();
+        font.setBold(std::any_of(rows.begin(), rows.end(), [&name](const TableRow& row) { return row.file == name; }));
+        item->setFont(font);
+    }
     if (!catalog_)
         return;
     const std::vector<bool> used = catalog_->UsedBy(document_->Table());
@@ -554,7 +694,47 @@ void EditorWindow::UseSelectedSource()
     QListWidgetItem* item = sourcesList.currentItem();
     if (item == nullptr || !selectedRow_ || !(item->flags() & Qt::ItemIsEnabled))
         return;
-    document_->SetSource(*selectedRow_, RowSource{SourceKind::ArchiveEntry, item->text().toStdString()});
+    const Rgb background = document_->Row(*selectedRow_).background;
+    if (sourcesList.row(item) >= RecordCount())
+        document_->SetSource(*selectedRow_, RowSource{SourceKind::PictureFile,
+                                                      item->data(Qt::UserRole).toString().toStdString(), background});
+    else
+        document_->SetSource(*selectedRow_,
+                             RowSource{SourceKind::ArchiveEntry, item->text().toStdString(), background});
+}
+
+std::string EditorWindow::PictureFileName(const std::filesystem::path& file) const
+{
+    std::error_code failed;
+    const std::filesystem::path picture = std::filesystem::absolute(file, failed).lexically_normal();
+    if (failed)
+        return Utf8FromPath(file);
+    if (!document_->File().empty()) {
+        const std::filesystem::path folder = std::filesystem::absolute(TableFolder(), failed).lexically_normal();
+        const std::filesystem::path relative = picture.lexically_relative(folder);
+        if (!failed && !relative.empty() && *relative.begin() != ".." && relative.is_relative()) {
+            // The table is shared between systems: its names use "/".
+            std::string name = Utf8FromPath(relative);
+            if constexpr (std::filesystem::path::preferred_separator != '/')
+                std::replace(name.begin(), name.end(), static_cast<char>(std::filesystem::path::preferred_separator),
+                             '/');
+            return name;
+        }
+    }
+    return Utf8FromPath(picture);
+}
+
+void EditorWindow::AddPicture(const std::filesystem::path& file)
+{
+    const std::string name = PictureFileName(file);
+    auto listed = std::find(pictureFiles_.begin(), pictureFiles_.end(), name);
+    if (listed == pictureFiles_.end()) {
+        pictureFiles_.push_back(name);
+        RefreshPictureSources();
+        listed = pictureFiles_.end() - 1;
+    }
+    sourcesList.setCurrentRow(RecordCount() + static_cast<int>(listed - pictureFiles_.begin()));
+    UseSelectedSource();
 }
 
 bool EditorWindow::KeepUnsavedChanges()
@@ -669,9 +849,10 @@ void EditorWindow::Build()
 
 void EditorWindow::OpenDroppedFile(const std::filesystem::path& file)
 {
-    // Picture files join the sources once the table has rows for them.
     if (BeginsLikePackIndex(file))
         OpenArchive(file);
+    else if (IsPictureFileName(file))
+        AddPicture(file);
     else
         OpenTable(file);
 }

@@ -42,10 +42,11 @@ class EditorWindow : public QMainWindow {
     // The containers go before the controls in them: members are destroyed
     // in reverse order, children before their parents, as Qt allows.
     QSplitter splitter_;
-    QWidget leftPanel_, middlePanel_, rightPanel_, cropPanel_, sizePanel_, fillPanel_;
+    QWidget leftPanel_, middlePanel_, rightPanel_, cropPanel_, backgroundPanel_, sizePanel_, fillPanel_;
     QVBoxLayout leftLayout_{&leftPanel_}, middleLayout_{&middlePanel_}, rightLayout_{&rightPanel_};
-    QHBoxLayout cropLayout_{&cropPanel_}, sizeLayout_{&sizePanel_}, fillLayout_{&fillPanel_};
-    QLabel filterLabel_, cropLabel_, sizeLabel_;
+    QHBoxLayout cropLayout_{&cropPanel_}, backgroundLayout_{&backgroundPanel_}, sizeLayout_{&sizePanel_},
+        fillLayout_{&fillPanel_};
+    QLabel filterLabel_, cropLabel_, backgroundLabel_, sizeLabel_;
 
 public:
     // The dialogs default to the real ones; tests hand in scripted ones.
@@ -61,8 +62,13 @@ public:
     // cancelled or the table does not load (its error shown).
     bool OpenTable(const std::filesystem::path& file);
     // A file dropped on the window or named on the command line: an index
-    // opens as the archive, anything else as a table.
+    // opens as the archive, a PNG, JPEG or BMP file is added as a picture,
+    // anything else opens as a table.
     void OpenDroppedFile(const std::filesystem::path& file);
+    // Lists a picture file among the sources and makes it the selected
+    // row's source: named relative to the table's folder when it lies
+    // under it, else by its absolute path.
+    void AddPicture(const std::filesystem::path& file);
 
     EditorDocument& Document() { return *document_; }
     std::optional<std::size_t> SelectedRow() const { return selectedRow_; }
@@ -80,11 +86,15 @@ public:
     QSpinBox cropLeft, cropTop, cropRight, cropBottom, sizeWidth, sizeHeight;
     QCheckBox fillBox;  // whether the row has a fill rectangle
     QSpinBox fillLeft, fillTop, fillRight, fillBottom;
+    QSpinBox backgroundRed, backgroundGreen, backgroundBlue;
     QLabel ruleLabel;
 
     QAction actionNew, actionOpen, actionSave, actionSaveAs, actionOpenArchive, actionAddPicture, actionQuit;
     QAction actionUndo, actionRedo, actionAddRow, actionDuplicateRow, actionRemoveRow, actionMoveRowUp,
         actionMoveRowDown, actionUseSource;
+    // While checked, a click on the source view takes that pixel's colour as
+    // the row's background.
+    QAction actionPickBackground;
     QAction actionFit, actionZoom1, actionZoom2, actionZoom4, actionZoom8;
     QAction actionBuild;
 
@@ -103,6 +113,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Decoded {
+        QImage image;
+        std::shared_ptr<const Picture> picture;
+    };
+
     void BuildMenus();
     void LayOut();
     void Changed();
@@ -112,6 +127,14 @@ private:
     void RefreshViews();
     void RefreshUsedSources();
     void FillSourcesList();
+    void RefreshPictureSources();
+    int RecordCount() const;
+    std::string PictureFileName(const std::filesystem::path& file) const;
+    std::filesystem::path TableFolder() const;
+    std::string DecodedKey(const RowSource& source) const;
+    const Decoded* SelectedDecoded() const;
+    void PickBackgroundAt(const QPointF& viewPoint);
+    void BackgroundFieldEdited();
     void ApplyFilter();
     void RequestVisibleThumbnails();
     void EnsureSourceLoading(const RowSource& source);
@@ -130,12 +153,10 @@ private:
     unsigned loaderGeneration_ = 0;
     std::vector<bool> thumbnailAsked_;
     std::vector<bool> usedRecords_;
+    // The picture files listed after the records, as the table names them.
+    std::vector<std::string> pictureFiles_;
 
-    struct Decoded {
-        QImage image;
-        std::shared_ptr<const Picture> picture;
-    };
-    std::map<std::string, Decoded> decoded_;  // by source name, for the open archive
+    std::map<std::string, Decoded> decoded_;  // by DecodedKey
     std::set<std::string> decoding_;
 
     std::optional<std::size_t> selectedRow_;

@@ -6,6 +6,7 @@
 #include "base/Error.h"
 #include "base/InputFile.h"
 #include "editor/ArchiveEntryDecoder.h"
+#include "editor/PictureFileDecoder.h"
 
 namespace pomvella {
 
@@ -34,11 +35,16 @@ public:
         return thumbnail ? ImageOfPicture(*thumbnail) : QImage();
     }
 
-    LoadedSource Decode(const RowSource& source)
+    LoadedSource Decode(const RowSource& source, const std::filesystem::path& folder)
     {
         LoadedSource loaded{source, nullptr, {}};
+        // The table's folder may change between requests; the file decoder
+        // holds nothing else.
+        PictureFileDecoder files(folder);
+        SourceDecoders decoders = decoders_;
+        decoders.Add(files);
         try {
-            if (std::optional<Picture> picture = decoders_.Decode(source))
+            if (std::optional<Picture> picture = decoders.Decode(source))
                 loaded.picture = std::make_shared<const Picture>(std::move(*picture));
         } catch (const Error& error) {
             loaded.error = error.what();
@@ -86,14 +92,15 @@ void SourceLoader::RequestThumbnail(std::size_t record, int side, std::function<
         Qt::QueuedConnection);
 }
 
-void SourceLoader::RequestSource(const RowSource& source, std::function<void(LoadedSource)> done)
+void SourceLoader::RequestSource(const RowSource& source, const std::filesystem::path& folder,
+                                 std::function<void(LoadedSource)> done)
 {
     QObject* receiver = receiver_;
     Worker* worker = worker_;
     QMetaObject::invokeMethod(
         worker_,
-        [worker, receiver, source, done = std::move(done)] {
-            LoadedSource loaded = worker->Decode(source);
+        [worker, receiver, source, folder, done = std::move(done)] {
+            LoadedSource loaded = worker->Decode(source, folder);
             QMetaObject::invokeMethod(
                 receiver, [done, loaded = std::move(loaded)] { done(loaded); }, Qt::QueuedConnection);
         },

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,7 +36,9 @@ public:
 
     // thumbnail is null for a record that is no texture.
     void RequestThumbnail(std::size_t record, int side, std::function<void(std::size_t, QImage)> done);
-    void RequestSource(const RowSource& source, std::function<void(LoadedSource)> done);
+    // folder: the table's folder, which relative picture-file names start from.
+    void RequestSource(const RowSource& source, const std::filesystem::path& folder,
+                       std::function<void(LoadedSource)> done);
 
 private:
     class Worker;

@@ -159,6 +159,25 @@ QString CompareShownWithWritten(OutputView& view, const TableRow& row, const Pic
     return {};
 }
 
+std::filesystem::path PictureFixture(const char* name)
+{
+    return std::filesystem::path(POMVELLA_TEST_DATA_DIR) / "pictures" / name;
+}
+
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// A pixel of a reference file: width and height as 32-bit little-endian
+// numbers, then RGBA bytes row by row.
+Rgb ReferencePixel(const std::filesystem::path& file, int x, int y)
+{
+    const std::string bytes = ReadText(file);
+    const auto width = static_cast<std::size_t>(static_cast<std::uint8_t>(bytes.at(0))) |
+                       static_cast<std::size_t>(static_cast<std::uint8_t>(bytes.at(1))) << 8;
+    const std::size_t at = 8 + (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4;
+    return Rgb{static_cast<std::uint8_t>(bytes.at(at)), static_cast<std::uint8_t>(bytes.at(at + 1)),
+               static_cast<std::uint8_t>(bytes.at(at + 2))};
+}
+
 // The picture of a written character file: the bytes between its 223-byte
 // header and 12-byte trailer are an 8-bit BMP file without its 14-byte file
 // header (info header, 256 colours, rows).
@@ -200,6 +219,37 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         QVERIFY(window_->OpenArchive(index_));
         QVERIFY(window_->OpenTable(*folder_ / "table.toml"));
+    }
+
+    // A window over a table of picture files, no archive open.
+    void OpenPictureTable(const char* table)
+    {
+        WriteText(*folder_ / "table.toml", table);
+        auto dialogs = std::make_unique<ScriptedEditorDialogs>();
+        dialogs_ = dialogs.get();
+        window_ = std::make_unique<EditorWindow>(std::move(dialogs));
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QVERIFY(window_->OpenTable(*folder_ / "table.toml"));
+    }
+
+    // Saves the window's table and builds it with pomvella-cli, no archive;
+    // the picture written for the first row.
+    Picture SaveAndBuildWithCli()
+    {
+        dialogs_->tablesToSave.push_back(*folder_ / "saved.toml");
+        if (!window_->SaveAs())
+            return Picture();
+        const std::filesystem::path cliHost = *folder_ / "cli" / "Ruvelle.exe";
+        std::filesystem::create_directories(cliHost.parent_path());
+        WriteText(cliHost, "");
+        QProcess cli;
+        cli.start(QStringLiteral(POMVELLA_CLI),
+                  {QStringLiteral("build"), QString::fromStdString(cliHost.string()), QStringLiteral("--yes"),
+                   QStringLiteral("--table"), QString::fromStdString((*folder_ / "saved.toml").string())});
+        if (!cli.waitForFinished(60000) || cli.exitCode() != 0)
+            return Picture();
+        return LoadBmpFile(cliHost.parent_path() / "B" / window_->Document().Row(0).output);
     }
 
 private slots:
@@ -480,6 +530,122 @@ private slots:
         QCOMPARE(window.Document().File(), *folder_ / "other.toml");
         QVERIFY(dialogs_->errorBoxes.empty());
         QVERIFY(dialogs_->run.shown.empty());
+    }
+
+    void APictureFileIsAddedAndPreviewedAsTheBuildWritesIt()
+    {
+        // A table of one picture-file row, no archive: the build needs none.
+        const std::filesystem::path pictures = *folder_ / "pictures";
+        std::filesystem::create_directories(pictures);
+        std::filesystem::copy_file(PictureFixture("rgb24.bmp"), pictures / "rgb24.bmp");
+        std::filesystem::copy_file(PictureFixture("rgba8.png"), pictures / "rgba8.png");
+        OpenPictureTable(R"([[picture]]
+output = "001.BMP"
+file = "pictures/rgba8.png"
+size = [26, 18]
+seeds = [[0, 0]]
+background = [0, 0, 0]
+)");
+        EditorWindow& window = *window_;
+        // The table's own picture file is listed, as the table names it.
+        QCOMPARE(window.sourcesList.count(), 1);
+        QCOMPARE(window.sourcesList.item(0)->data(Qt::UserRole).toString(), QStringLiteral("pictures/rgba8.png"));
+
+        dialogs_->pictures.push_back(pictures / "rgb24.bmp");
+        window.actionAddPicture.trigger();
+        QCOMPARE(window.sourcesList.count(), 2);
+        QVERIFY(window.sourcesList.item(1)->text().startsWith(Text(editor_text::kPictureFileMark)));
+        QCOMPARE(window.Document().Row(0).file, std::string("pictures/rgb24.bmp"));
+        QVERIFY(window.Document().Row(0).entry.empty());
+        QTRY_VERIFY(window.SourceReady());
+
+        // The preview has the pixels pomvella-cli writes from the saved table.
+        QVERIFY(window.Preview().has_value());
+        const QString difference =
+            CompareShownWithWritten(window.outputView, window.Document().Row(0), SaveAndBuildWithCli());
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+        // Picking the other listed file makes it the source again.
+        window.sourcesList.setCurrentRow(0);
+        window.actionUseSource.trigger();
+        QCOMPARE(window.Document().Row(0).file, std::string("pictures/rgba8.png"));
+    }
+
+    void APictureOutsideTheTablesFolderIsNamedByItsAbsolutePath()
+    {
+        TempFolder elsewhere;
+        std::filesystem::copy_file(PictureFixture("rgb24.bmp"), elsewhere.Path() / "dropped.BMP");
+        OpenWindow(kOpenedTable);
+        EditorWindow& window = *window_;
+        window.OpenDroppedFile(elsewhere.Path() / "dropped.BMP");
+        const std::string expected = (elsewhere.Path() / "dropped.BMP").lexically_normal().string();
+        QCOMPARE(window.Document().Row(0).file, expected);
+        QCOMPARE(window.sourcesList.count(), 65);
+        QCOMPARE(window.sourcesList.item(64)->data(Qt::UserRole).toString().toStdString(), expected);
+        // The table itself was not replaced by the dropped file.
+        QCOMPARE(window.Document().File(), *folder_ / "table.toml");
+        QVERIFY(dialogs_->errorBoxes.empty());
+    }
+
+    void TheDropperTakesAPixelAsTheBackgroundInOneUndoStep()
+    {
+        const std::filesystem::path picture = *folder_ / "rgb24.bmp";
+        std::filesystem::copy_file(PictureFixture("rgb24.bmp"), picture);
+        OpenPictureTable(R"([[picture]]
+output = "001.BMP"
+file = "rgb24.bmp"
+size = [13, 9]
+seeds = [[0, 0]]
+background = [1, 2, 3]
+)");
+        EditorWindow& window = *window_;
+        QTRY_VERIFY(window.SourceReady());
+        QCOMPARE(window.rowsList.topLevelItem(0)->text(6), QStringLiteral("1, 2, 3"));
+        QCOMPARE(window.backgroundBlue.value(), 3);
+
+        // Pixel (5, 4) of the fixture, from its reference pixels.
+        const Rgb expected = ReferencePixel(PictureFixture("rgb24.bmp.rgba"), 5, 4);
+        window.actionPickBackground.trigger();
+        QVERIFY(window.actionPickBackground.isChecked());
+        const Rect cropBefore = window.Document().Row(0).crop;
+        QTest::mouseClick(&window.sourceView, Qt::LeftButton, {}, ViewPoint(window.sourceView, 5.5, 4.5));
+        QCOMPARE(window.Document().Row(0).background, expected);
+        QCOMPARE(window.Document().Row(0).crop, cropBefore);
+        QVERIFY(!window.actionPickBackground.isChecked());
+        QCOMPARE(window.rowsList.topLevelItem(0)->text(6),
+                 QStringLiteral("%1, %2, %3").arg(expected.red).arg(expected.green).arg(expected.blue));
+        QCOMPARE(window.backgroundRed.value(), int(expected.red));
+
+        window.actionUndo.trigger();
+        QCOMPARE(window.Document().Row(0).background, (Rgb{1, 2, 3}));
+        QVERIFY(!window.Document().CanUndo());
+
+        // The field sets it too; without the dropper a click is the crop's.
+        window.backgroundGreen.setValue(200);
+        QCOMPARE(window.Document().Row(0).background, (Rgb{1, 200, 3}));
+        QTest::mouseClick(&window.sourceView, Qt::LeftButton, {}, ViewPoint(window.sourceView, 5.5, 4.5));
+        QCOMPARE(window.Document().Row(0).background, (Rgb{1, 200, 3}));
+    }
+
+    void ANewBackgroundRecomposesThePictureFileAsTheBuildDoes()
+    {
+        std::filesystem::copy_file(PictureFixture("palette-transparent.png"), *folder_ / "clear.png");
+        OpenPictureTable(R"([[picture]]
+output = "001.BMP"
+file = "clear.png"
+size = [26, 18]
+seeds = [[25, 17]]
+)");
+        EditorWindow& window = *window_;
+        QTRY_VERIFY(window.SourceReady());
+        window.backgroundRed.setValue(12);
+        window.backgroundGreen.setValue(200);
+        window.backgroundBlue.setValue(90);
+        QCOMPARE(window.Document().Row(0).background, (Rgb{12, 200, 90}));
+        QTRY_VERIFY(window.SourceReady());
+        const QString difference =
+            CompareShownWithWritten(window.outputView, window.Document().Row(0), SaveAndBuildWithCli());
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void StartFilesAreToldApartByWhatTheyHold_data()

@@ -31,7 +31,7 @@ public:
         return Take(tablesToSave);
     }
     std::optional<std::filesystem::path> ChooseArchive() override { return Take(archives); }
-    std::optional<std::filesystem::path> ChoosePicture() override { return std::nullopt; }
+    std::optional<std::filesystem::path> ChoosePicture() override { return Take(pictures); }
     std::optional<std::filesystem::path> ChooseHost() override
     {
         ++hostQuestions;
@@ -46,7 +46,7 @@ public:
     int unsavedQuestions = 0;
     int hostQuestions = 0;
     // Each chooser's answers in turn; an empty list cancels.
-    std::deque<std::filesystem::path> tablesToOpen, tablesToSave, archives, hosts;
+    std::deque<std::filesystem::path> tablesToOpen, tablesToSave, archives, pictures, hosts;
 
 private:
     static std::optional<std::filesystem::path> Take(std::deque<std::filesystem::path>& answers)
