@@ -142,7 +142,12 @@ void EditorWindow::BuildMenus()
                {actionZoom8, editor_text::kViewZoom8, {QKeySequence(Qt::CTRL | Qt::Key_8)}}});
     QMenu* build = menuBar()->addMenu(Text(editor_text::kMenuBuild));
     add(build, {{actionBuild, editor_text::kBuildIntoHost, {QKeySequence(Qt::CTRL | Qt::Key_B)}}});
+    ConnectFileActions();
+    ConnectRowActions();
+}
 
+void EditorWindow::ConnectFileActions()
+{
     connect(&actionNew, &QAction::triggered, this, &EditorWindow::New);
     connect(&actionOpen, &QAction::triggered, this, &EditorWindow::Open);
     connect(&actionSave, &QAction::triggered, this, &EditorWindow::Save);
@@ -156,6 +161,18 @@ void EditorWindow::BuildMenus()
             AddPicture(*picture);
     });
     connect(&actionQuit, &QAction::triggered, this, &QWidget::close);
+    connect(&actionUseSource, &QAction::triggered, this, &EditorWindow::UseSelectedSource);
+    connect(&actionFit, &QAction::triggered, &sourceView, &SourceView::FitToView);
+    connect(&actionZoom1, &QAction::triggered, this, [this] { sourceView.ZoomTo(1); });
+    connect(&actionZoom2, &QAction::triggered, this, [this] { sourceView.ZoomTo(2); });
+    connect(&actionZoom4, &QAction::triggered, this, [this] { sourceView.ZoomTo(4); });
+    connect(&actionZoom8, &QAction::triggered, this, [this] { sourceView.ZoomTo(8); });
+    connect(&actionBuild, &QAction::triggered, this, &EditorWindow::Build);
+}
+
+// Undo, redo and the edits of whole rows.
+void EditorWindow::ConnectRowActions()
+{
     connect(&actionUndo, &QAction::triggered, this, [this] {
         if (document_->CanUndo())
             if (const auto row = document_->Undo())
@@ -195,13 +212,6 @@ void EditorWindow::BuildMenus()
             SelectRow(to);
         }
     });
-    connect(&actionUseSource, &QAction::triggered, this, &EditorWindow::UseSelectedSource);
-    connect(&actionFit, &QAction::triggered, &sourceView, &SourceView::FitToView);
-    connect(&actionZoom1, &QAction::triggered, this, [this] { sourceView.ZoomTo(1); });
-    connect(&actionZoom2, &QAction::triggered, this, [this] { sourceView.ZoomTo(2); });
-    connect(&actionZoom4, &QAction::triggered, this, [this] { sourceView.ZoomTo(4); });
-    connect(&actionZoom8, &QAction::triggered, this, [this] { sourceView.ZoomTo(8); });
-    connect(&actionBuild, &QAction::triggered, this, &EditorWindow::Build);
 }
 
 void EditorWindow::LayOut()
@@ -234,7 +244,13 @@ void EditorWindow::LayOut()
     middleLayout_.addWidget(&sourceView, 1);
     middleLayout_.addWidget(&cropPanel_);
     middleLayout_.addWidget(&backgroundPanel_);
+    LayOutRows();
+    LayOutPanels();
+}
 
+// The rows list with the size, fill and rule below it.
+void EditorWindow::LayOutRows()
+{
     rowsList.setColumnCount(7);
     rowsList.setHeaderLabels({Text(editor_text::kColumnOutput), Text(editor_text::kColumnSource),
                               Text(editor_text::kColumnCrop), Text(editor_text::kColumnSize),
@@ -267,7 +283,11 @@ void EditorWindow::LayOut()
     rightLayout_.addWidget(&sizePanel_);
     rightLayout_.addWidget(&fillPanel_);
     rightLayout_.addWidget(&ruleLabel);
+}
 
+// The three panels side by side, and the lists' signals.
+void EditorWindow::LayOutPanels()
+{
     splitter_.addWidget(&leftPanel_);
     splitter_.addWidget(&middlePanel_);
     splitter_.addWidget(&rightPanel_);

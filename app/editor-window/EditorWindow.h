@@ -119,7 +119,11 @@ private:
     };
 
     void BuildMenus();
+    void ConnectFileActions();
+    void ConnectRowActions();
     void LayOut();
+    void LayOutRows();
+    void LayOutPanels();
     void Changed();
     void RefreshTitle();
     void RefreshRows();
