@@ -19,7 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from check_build_reference import SCENARIOS, files_in  # noqa: E402
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
-from program import command, suffix  # noqa: E402
+from program import command, is_windows_program, suffix  # noqa: E402
 
 # 表 and ソ end in the byte 0x5C in code page 932; 𠮷 (outside the BMP) and
 # é are not in code page 932 at all.
@@ -81,7 +81,12 @@ def build(cli, tool_dir, index, host, table=None):
     if os.path.isdir(output):
         shutil.rmtree(output)
     crops = {n: b for n, b in files_in(tool_dir).items() if n != os.path.basename(program)}
-    return run.returncode, run.stdout, run.stderr, characters, crops
+    # The success text names the character folder as the system spells it;
+    # under Wine that is Z: with backslashes, the same folder.
+    stderr = run.stderr
+    if is_windows_program(cli) and os.name != "nt":
+        stderr = stderr.replace(("Z:" + output.replace("/", "\\")).encode(), output.encode())
+    return run.returncode, run.stdout, stderr, characters, crops
 
 
 def main(argv):
