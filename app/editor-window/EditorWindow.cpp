@@ -1,7 +1,6 @@
 #include "app/editor-window/EditorWindow.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include <QCloseEvent>
@@ -27,6 +26,7 @@
 #include "base/CropFileFolder.h"
 #include "base/Error.h"
 #include "base/Utf8Path.h"
+#include "editor/PictureFiles.h"
 
 namespace pomvella {
 
@@ -49,15 +49,6 @@ QIcon SwatchOf(Rgb colour)
     QPixmap swatch(12, 12);
     swatch.fill(QColor(colour.red, colour.green, colour.blue));
     return QIcon(swatch);
-}
-
-// The picture files the table can name, told by their extension.
-bool IsPictureFileName(const std::filesystem::path& file)
-{
-    std::string extension = Utf8FromPath(file.extension());
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".png" || extension == ".jpg" || extension == ".jpeg" || extension == ".bmp";
 }
 
 void SetUpSpinBox(QSpinBox& box, int minimum, int maximum)
@@ -339,10 +330,7 @@ void EditorWindow::SetDocument(std::unique_ptr<EditorDocument> document)
     document_ = std::move(document);
     document_->Listen([this] { Changed(); });
     // The table's picture files are its sources beside the archive's records.
-    pictureFiles_.clear();
-    for (const TableRow& row : document_->Table().rows)
-        if (!row.file.empty() && std::find(pictureFiles_.begin(), pictureFiles_.end(), row.file) == pictureFiles_.end())
-            pictureFiles_.push_back(row.file);
+    pictureFiles_ = PictureFilesOf(document_->Table());
     RefreshPictureSources();
     selectedRow_.reset();
     if (!document_->Table().rows.empty())
@@ -506,10 +494,7 @@ void EditorWindow::FillBoxToggled(bool on)
         document_->ClearFill(*selectedRow_);
         return;
     }
-    // A new fill starts as the picture's rightmost column, where the
-    // built-in face paints its edge.
-    const TableRow& row = document_->Row(*selectedRow_);
-    document_->SetFill(*selectedRow_, Rect{row.width - 1, 0, row.width, row.height});
+    document_->SetFill(*selectedRow_, NewFill(document_->Row(*selectedRow_)));
 }
 
 std::filesystem::path EditorWindow::TableFolder() const
@@ -723,30 +708,9 @@ void EditorWindow::UseSelectedSource()
                              RowSource{SourceKind::ArchiveEntry, item->text().toStdString(), background});
 }
 
-std::string EditorWindow::PictureFileName(const std::filesystem::path& file) const
-{
-    std::error_code failed;
-    const std::filesystem::path picture = std::filesystem::absolute(file, failed).lexically_normal();
-    if (failed)
-        return Utf8FromPath(file);
-    if (!document_->File().empty()) {
-        const std::filesystem::path folder = std::filesystem::absolute(TableFolder(), failed).lexically_normal();
-        const std::filesystem::path relative = picture.lexically_relative(folder);
-        if (!failed && !relative.empty() && *relative.begin() != ".." && relative.is_relative()) {
-            // The table is shared between systems: its names use "/".
-            std::string name = Utf8FromPath(relative);
-            if constexpr (std::filesystem::path::preferred_separator != '/')
-                std::replace(name.begin(), name.end(), static_cast<char>(std::filesystem::path::preferred_separator),
-                             '/');
-            return name;
-        }
-    }
-    return Utf8FromPath(picture);
-}
-
 void EditorWindow::AddPicture(const std::filesystem::path& file)
 {
-    const std::string name = PictureFileName(file);
+    const std::string name = PictureFileNameFor(file, document_->File());
     auto listed = std::find(pictureFiles_.begin(), pictureFiles_.end(), name);
     if (listed == pictureFiles_.end()) {
         pictureFiles_.push_back(name);

@@ -133,7 +133,6 @@ private:
     void FillSourcesList();
     void RefreshPictureSources();
     int RecordCount() const;
-    std::string PictureFileName(const std::filesystem::path& file) const;
     std::filesystem::path TableFolder() const;
     std::string DecodedKey(const RowSource& source) const;
     const Decoded* SelectedDecoded() const;
