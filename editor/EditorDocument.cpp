@@ -79,7 +79,7 @@ void EditorDocument::SetCrop(std::size_t row, const Rect& crop, DragId drag)
         drag);
 }
 
-void EditorDocument::SetSize(std::size_t row, int width, int height)
+void EditorDocument::SetSize(std::size_t row, int width, int height, DragId drag)
 {
     EditRow(
         EditKind::SetSize, row,
@@ -87,7 +87,7 @@ void EditorDocument::SetSize(std::size_t row, int width, int height)
             r.width = width;
             r.height = height;
         },
-        kNoDrag);
+        drag);
 }
 
 void EditorDocument::AddSeed(std::size_t row, Point seed)
@@ -138,10 +138,10 @@ void EditorDocument::SetSource(std::size_t row, const RowSource& source)
         EditKind::SetSource, row, [&source](TableRow& r) { PutSource(r, source); }, kNoDrag);
 }
 
-void EditorDocument::SetBackground(std::size_t row, Rgb background)
+void EditorDocument::SetBackground(std::size_t row, Rgb background, DragId drag)
 {
     EditRow(
-        EditKind::SetBackground, row, [background](TableRow& r) { r.background = background; }, kNoDrag);
+        EditKind::SetBackground, row, [background](TableRow& r) { r.background = background; }, drag);
 }
 
 void EditorDocument::AddRow(std::size_t at, TableRow row)

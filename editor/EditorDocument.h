@@ -56,9 +56,10 @@ public:
     // row with it become one undo step.
     DragId BeginDrag() { return ++lastDrag_; }
 
-    // A file row's whole picture becomes this crop.
+    // A file row's whole picture becomes this crop. A drag here is also the
+    // typing in one field, digit by digit.
     void SetCrop(std::size_t row, const Rect& crop, DragId drag = kNoDrag);
-    void SetSize(std::size_t row, int width, int height);
+    void SetSize(std::size_t row, int width, int height, DragId drag = kNoDrag);
     void AddSeed(std::size_t row, Point seed);
     void MoveSeed(std::size_t row, std::size_t seed, Point to, DragId drag = kNoDrag);
     void RemoveSeed(std::size_t row, std::size_t seed);
@@ -67,7 +68,7 @@ public:
     void SetOutput(std::size_t row, const std::string& output);
     void SetSource(std::size_t row, const RowSource& source);
     // The colour the seeds fill and a picture file is composed onto.
-    void SetBackground(std::size_t row, Rgb background);
+    void SetBackground(std::size_t row, Rgb background, DragId drag = kNoDrag);
     // Inserts row at position at (0 to the row count).
     void AddRow(std::size_t at, TableRow row);
     void RemoveRow(std::size_t row);

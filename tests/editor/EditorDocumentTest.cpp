@@ -2,6 +2,7 @@
 // undo step, the saved state, and the table written and read back.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -219,6 +220,36 @@ TEST(EditorDocumentTest, TheStepsOfOneDragAreOneUndoStep)
         EXPECT_EQ(d.Table(), between);
         d.Undo();
         EXPECT_EQ(d.Table(), original);
+    }
+}
+
+// Typing "255" in a field is three edits of one value, undone as one.
+TEST(EditorDocumentTest, TheDigitsTypedInOneFieldAreOneUndoStep)
+{
+    struct Field {
+        const char* what;
+        std::function<void(EditorDocument&, int typed, DragId)> type;
+    };
+    const Field fields[] = {
+        {"size", [](EditorDocument& d, int typed, DragId drag) { d.SetSize(0, typed, typed, drag); }},
+        {"background",
+         [](EditorDocument& d, int typed, DragId drag) {
+             d.SetBackground(0, Rgb{static_cast<std::uint8_t>(typed), 0, 0}, drag);
+         }},
+    };
+    for (const Field& field : fields) {
+        SCOPED_TRACE(field.what);
+        EditorDocument d;
+        const CharacterTable original = d.Table();
+        const DragId typing = d.BeginDrag();
+        for (const int typed : {2, 25, 255})
+            field.type(d, typed, typing);
+        const CharacterTable typed = d.Table();
+        d.Undo();
+        EXPECT_EQ(d.Table(), original);
+        EXPECT_FALSE(d.CanUndo());
+        d.Redo();
+        EXPECT_EQ(d.Table(), typed);
     }
 }
 

@@ -19,8 +19,8 @@ TEST(PictureFilesTest, PicturesAreToldByTheirExtensionInAnyCase)
         bool picture;
     };
     const Case cases[] = {
-        {"pose.png", true},   {"POSE.PNG", true},      {"a/b/face.jpg", true}, {"face.JPEG", true},
-        {"old.Bmp", true},    {"table.toml", false},   {"TH2Data.000", false}, {"png", false},
+        {"pose.png", true},      {"POSE.PNG", true},    {"a/b/face.jpg", true}, {"face.JPEG", true},
+        {"old.Bmp", true},       {"table.toml", false}, {"TH2Data.000", false}, {"png", false},
         {"pose.png.txt", false}, {"pose.", false},
     };
     for (const Case& c : cases)
