@@ -1,7 +1,10 @@
 #include "app/editor-win32/EditorWindow.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <exception>
 #include <new>
 #include <utility>
@@ -9,6 +12,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include "app/editor-form/EditorTexts.h"
 #include "app/editor-win32/EditorLayout.h"
@@ -19,6 +23,8 @@
 #include "base/Platform.h"
 #include "base/Utf8Path.h"
 #include "editor/ArchiveEntryDecoder.h"
+#include "editor/PictureFileDecoder.h"
+#include "editor/PictureFiles.h"
 #include "editor/RowPreview.h"
 
 namespace pomvella::win32 {
@@ -52,7 +58,27 @@ enum ControlId : int {
     kSizeHeight,
     kSeeds,
     kRule,
+    kFillBox = 231,
+    kFillLeft,
+    kFillTop,
+    kFillRight,
+    kFillBottom,
+    kBackgroundLabel,
+    kBackgroundRed,
+    kBackgroundGreen,
+    kBackgroundBlue,
+    kPickBackgroundButton,
 };
+
+// The fields whose typing is one undo step each time one takes the focus.
+bool IsNumberField(int id)
+{
+    return (id >= kCropLeft && id <= kCropBottom) || id == kSizeWidth || id == kSizeHeight ||
+           (id >= kFillLeft && id <= kFillBottom) || (id >= kBackgroundRed && id <= kBackgroundBlue);
+}
+
+// The rows list's column that shows the background in its own colour.
+constexpr int kBackgroundColumn = 6;
 
 enum CommandId : int {
     kNew = 1001,
@@ -69,6 +95,7 @@ enum CommandId : int {
     kRemoveRow,
     kMoveRowUp,
     kMoveRowDown,
+    kPickBackground,
     kViewFit,
     kViewZoom1,
     kViewZoom2,
@@ -110,6 +137,11 @@ std::string RectText(const Rect& rect)
 {
     return std::to_string(rect.left) + "," + std::to_string(rect.top) + "," + std::to_string(rect.right) + "," +
            std::to_string(rect.bottom);
+}
+
+std::string ColourText(Rgb colour)
+{
+    return std::to_string(colour.red) + ", " + std::to_string(colour.green) + ", " + std::to_string(colour.blue);
 }
 
 std::string SeedsText(const std::vector<Point>& seeds)
@@ -265,7 +297,9 @@ void EditorWindow::CreateMenus()
                            {kDuplicateRow, Item(text::kEditDuplicateRow, L"Ctrl+D")},
                            {kRemoveRow, Item(text::kEditRemoveRow, L"Ctrl+Del")},
                            {kMoveRowUp, Item(text::kEditMoveRowUp, L"Alt+Up")},
-                           {kMoveRowDown, Item(text::kEditMoveRowDown, L"Alt+Down")}});
+                           {kMoveRowDown, Item(text::kEditMoveRowDown, L"Alt+Down")},
+                           {0, L""},
+                           {kPickBackground, Item(text::kEditPickBackground, L"Ctrl+G")}});
     menu(text::kMenuView, {{kViewFit, Item(text::kViewFit, L"Ctrl+0")},
                            {kViewZoom1, Item(text::kViewZoom1, L"Ctrl+1")},
                            {kViewZoom2, Item(text::kViewZoom2, L"Ctrl+2")},
@@ -275,7 +309,7 @@ void EditorWindow::CreateMenus()
     SetMenu(window_, bar);
 
     constexpr BYTE ctrl = FVIRTKEY | FCONTROL;
-    std::array<ACCEL, 19> keys{{
+    std::array<ACCEL, 20> keys{{
         {ctrl, 'N', kNew},
         {ctrl, 'O', kOpen},
         {ctrl, 'S', kSave},
@@ -289,6 +323,7 @@ void EditorWindow::CreateMenus()
         {ctrl, VK_DELETE, kRemoveRow},
         {FVIRTKEY | FALT, VK_UP, kMoveRowUp},
         {FVIRTKEY | FALT, VK_DOWN, kMoveRowDown},
+        {ctrl, 'G', kPickBackground},
         {ctrl, '0', kViewFit},
         {ctrl, '1', kViewZoom1},
         {ctrl, '2', kViewZoom2},
@@ -327,6 +362,13 @@ void EditorWindow::CreateControls()
     for (int i = 0; i < 2; ++i)
         sizeFields_[i] = make(L"EDIT", editStyle, WS_EX_CLIENTEDGE, "", kSizeWidth + i);
     seeds_ = make(L"STATIC", labelStyle | SS_ENDELLIPSIS, 0, "", kSeeds);
+    fillBox_ = make(L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0, text::kLabelFill, kFillBox);
+    for (int i = 0; i < 4; ++i)
+        fillFields_[i] = make(L"EDIT", editStyle, WS_EX_CLIENTEDGE, "", kFillLeft + i);
+    backgroundLabel_ = make(L"STATIC", labelStyle, 0, text::kLabelBackground, kBackgroundLabel);
+    for (int i = 0; i < 3; ++i)
+        backgroundFields_[i] = make(L"EDIT", editStyle | ES_NUMBER, WS_EX_CLIENTEDGE, "", kBackgroundRed + i);
+    pickBackground_ = make(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, text::kEditPickBackground, kPickBackgroundButton);
     rule_ = make(L"STATIC", labelStyle | SS_ENDELLIPSIS, 0, "", kRule);
 
     for (HWND list : {sources_, rows_})
@@ -404,6 +446,13 @@ void EditorWindow::Layout()
     for (int i = 0; i < 2; ++i)
         put(sizeFields_[i], places.sizeFields[i]);
     put(seeds_, places.seeds);
+    put(fillBox_, places.fillBox);
+    for (int i = 0; i < 4; ++i)
+        put(fillFields_[i], places.fillFields[i]);
+    put(backgroundLabel_, places.backgroundLabel);
+    for (int i = 0; i < 3; ++i)
+        put(backgroundFields_[i], places.backgroundFields[i]);
+    put(pickBackground_, places.pickBackground);
     put(rule_, places.rule);
 }
 
@@ -438,6 +487,8 @@ void EditorWindow::ResetDocument(EditorDocument document)
     document_ = std::move(document);
     document_.Listen([this] { DocumentChanged(); });
     row_.reset();
+    pictureFiles_ = PictureFilesOf(document_.Table());
+    ApplyFilter();
     // Only a file opened from disk can hold comments that saving drops.
     commentsNoted_ = document_.File().empty();
     DocumentChanged();
@@ -449,10 +500,10 @@ void EditorWindow::DocumentChanged()
     if (row_ && *row_ >= document_.Table().rows.size())
         row_ = document_.Table().rows.empty() ? std::nullopt
                                               : std::optional<std::size_t>(document_.Table().rows.size() - 1);
-    if (catalog_) {
+    if (catalog_)
         used_ = catalog_->UsedBy(document_.Table());
-        InvalidateRect(sources_, nullptr, FALSE);
-    }
+    ListPictureFiles();
+    InvalidateRect(sources_, nullptr, FALSE);
     FillRows();
     FillFields();
     UpdateTitle();
@@ -496,12 +547,13 @@ void EditorWindow::FillRows()
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const TableRow& row = rows[i];
-        // The background column waits for the background colour of a row.
-        const std::array<std::string, 7> cells{
-            row.output,           SourceOf(row).name,
-            RectText(row.crop),   std::to_string(row.width) + "x" + std::to_string(row.height),
-            SeedsText(row.seeds), row.fill ? RectText(*row.fill) : std::string(),
-            std::string()};
+        const std::array<std::string, 7> cells{row.output,
+                                               SourceOf(row).name,
+                                               RectText(row.crop),
+                                               std::to_string(row.width) + "x" + std::to_string(row.height),
+                                               SeedsText(row.seeds),
+                                               row.fill ? RectText(*row.fill) : std::string(),
+                                               ColourText(row.background)};
         for (std::size_t c = 0; c < cells.size(); ++c) {
             std::wstring shown = Wide(cells[c]);
             ListView_SetItemText(rows_, static_cast<int>(i), static_cast<int>(c), shown.data());
@@ -517,21 +569,43 @@ void EditorWindow::FillFields()
 {
     fillingFields_ = true;
     const TableRow* row = row_ ? &document_.Row(*row_) : nullptr;
-    const std::array<std::optional<int>, 6> numbers =
-        row != nullptr ? std::array<std::optional<int>, 6>{row->crop.left,   row->crop.top, row->crop.right,
-                                                           row->crop.bottom, row->width,    row->height}
-                       : std::array<std::optional<int>, 6>{};
-    const std::array<HWND, 6> fields{cropFields_[0], cropFields_[1], cropFields_[2],
-                                     cropFields_[3], sizeFields_[0], sizeFields_[1]};
-    for (std::size_t i = 0; i < fields.size(); ++i) {
+    struct Number {
+        HWND field;
+        std::optional<int> value;  // nothing: empty
+        bool enabled;
+    };
+    std::vector<Number> numbers;
+    const auto add = [&](HWND field, auto value, bool enabled) {
+        numbers.push_back(Number{field, row != nullptr && enabled ? std::optional<int>(value) : std::nullopt,
+                                 row != nullptr && enabled});
+    };
+    const Rect crop = row != nullptr ? row->crop : Rect{};
+    const std::optional<Rect> fill = row != nullptr ? row->fill : std::nullopt;
+    const Rgb background = row != nullptr ? row->background : kBlack;
+    const std::array<int, 4> cropSides{crop.left, crop.top, crop.right, crop.bottom};
+    const Rect fillRect = fill.value_or(Rect{});
+    const std::array<int, 4> fillSides{fillRect.left, fillRect.top, fillRect.right, fillRect.bottom};
+    for (int i = 0; i < 4; ++i)
+        add(cropFields_[i], cropSides[i], true);
+    add(sizeFields_[0], row != nullptr ? row->width : 0, true);
+    add(sizeFields_[1], row != nullptr ? row->height : 0, true);
+    for (int i = 0; i < 4; ++i)
+        add(fillFields_[i], fillSides[i], fill.has_value());
+    add(backgroundFields_[0], background.red, true);
+    add(backgroundFields_[1], background.green, true);
+    add(backgroundFields_[2], background.blue, true);
+    for (const Number& number : numbers) {
         // The field being typed in keeps its text while it is no number yet.
-        const std::wstring shown = numbers[i] ? std::to_wstring(*numbers[i]) : std::wstring();
-        if (GetFocus() == fields[i] && NumberIn(fields[i]) == numbers[i])
+        const std::wstring shown = number.value ? std::to_wstring(*number.value) : std::wstring();
+        EnableWindow(number.field, number.enabled);
+        if (GetFocus() == number.field && NumberIn(number.field) == number.value)
             continue;
-        if (TextOf(fields[i]) != shown)
-            SetWindowTextW(fields[i], shown.c_str());
-        EnableWindow(fields[i], row != nullptr);
+        if (TextOf(number.field) != shown)
+            SetWindowTextW(number.field, shown.c_str());
     }
+    Button_SetCheck(fillBox_, fill ? BST_CHECKED : BST_UNCHECKED);
+    EnableWindow(fillBox_, row != nullptr);
+    EnableWindow(pickBackground_, row != nullptr);
     SetWindowTextW(seeds_,
                    row != nullptr ? Wide(std::string(text::kColumnSeeds) + " " + SeedsText(row->seeds)).c_str() : L"");
     std::string ruleText;
@@ -564,41 +638,47 @@ void EditorWindow::UpdateMenus()
     enable(kRemoveRow, row_.has_value());
     enable(kMoveRowUp, row_ && *row_ > 0);
     enable(kMoveRowDown, row_ && *row_ + 1 < document_.Table().rows.size());
-    // Greyed until rows can name picture files (a source kind of their
-    // own): then it opens one and adds it to the sources, as a drop will.
-    enable(kAddPicture, false);
+    enable(kPickBackground, row_.has_value());
 }
 
 void EditorWindow::RequestPicture()
 {
     const std::optional<RowSource> wanted =
         row_ ? std::optional<RowSource>(SourceOf(document_.Row(*row_))) : std::nullopt;
-    if (wanted == pictureSource_ && (pictureAsked_ || picture_ || !pictureError_.empty()))
+    const std::filesystem::path folder = TableFolder();
+    if (wanted == pictureSource_ && folder == pictureFolder_ && (pictureAsked_ || picture_ || !pictureError_.empty()))
         return;
     pictureSource_ = wanted;
+    pictureFolder_ = folder;
     picture_.reset();
     pictureError_.clear();
     pictureAsked_ = false;
     ShowSourcePicture();
-    if (!wanted || !catalog_)
+    if (!wanted || (wanted->kind == SourceKind::ArchiveEntry && !catalog_))
         return;
     pictureAsked_ = true;
-    // The decoder holds its own handle of the data file, on the work's thread.
+    // The archive's decoder holds its own handle of the data file, on the
+    // work's thread; a picture file is read there too.
     auto reader = reader_;
     const unsigned generation = generation_;
-    work_->PostUrgent([this, reader, source = *wanted, generation]() -> BackgroundWork::Finish {
+    work_->PostUrgent([this, reader, source = *wanted, folder, generation]() -> BackgroundWork::Finish {
         std::shared_ptr<const Picture> picture;
         std::string failure;
         try {
-            if (auto decoded = reader->decoder.Decode(source))
+            SourceDecoders decoders;
+            if (reader)
+                decoders.Add(reader->decoder);
+            PictureFileDecoder files(folder);
+            decoders.Add(files);
+            if (auto decoded = decoders.Decode(source))
                 picture = std::make_shared<const Picture>(std::move(*decoded));
         } catch (const std::bad_alloc&) {
             failure = OutOfMemoryError().what();
         } catch (const std::exception& error) {
             failure = error.what();
         }
-        return [this, source, picture, failure, generation] {
-            if (generation != generation_ || pictureSource_ != source)
+        return [this, source, folder, picture, failure, generation] {
+            if (generation != generation_ || pictureSource_ != source || pictureFolder_ != folder)
                 return;
             pictureAsked_ = false;
             picture_ = picture;
@@ -625,8 +705,49 @@ void EditorWindow::OpenPath(const std::filesystem::path& path)
 {
     if (ArchiveCatalog::Open(path))
         OpenArchive(path);
+    else if (IsPictureFileName(path))
+        AddPicture(path);
     else
         OpenTable(path);
+}
+
+std::filesystem::path EditorWindow::TableFolder() const
+{
+    return document_.File().empty() ? std::filesystem::path() : document_.File().parent_path();
+}
+
+void EditorWindow::ListPictureFiles()
+{
+    const std::size_t listed = pictureFiles_.size();
+    for (std::string& file : PictureFilesOf(document_.Table())) {
+        if (std::find(pictureFiles_.begin(), pictureFiles_.end(), file) == pictureFiles_.end())
+            pictureFiles_.push_back(std::move(file));
+    }
+    if (pictureFiles_.size() != listed)
+        ApplyFilter();
+}
+
+const std::string* EditorWindow::PictureFileAt(std::size_t item) const
+{
+    if (item < shown_.size() || item - shown_.size() >= pictureFiles_.size())
+        return nullptr;
+    return &pictureFiles_[item - shown_.size()];
+}
+
+void EditorWindow::AddPicture(const std::filesystem::path& file)
+{
+    const std::string name = PictureFileNameFor(file, document_.File());
+    auto listed = std::find(pictureFiles_.begin(), pictureFiles_.end(), name);
+    if (listed == pictureFiles_.end()) {
+        pictureFiles_.push_back(name);
+        ApplyFilter();
+        listed = pictureFiles_.end() - 1;
+    }
+    const int item = static_cast<int>(shown_.size() + static_cast<std::size_t>(listed - pictureFiles_.begin()));
+    ListView_SetItemState(sources_, -1, 0, LVIS_SELECTED);
+    ListView_SetItemState(sources_, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_EnsureVisible(sources_, item, FALSE);
+    PickSource();
 }
 
 void EditorWindow::OpenTable(const std::filesystem::path& file) { ResetDocument(EditorDocument::Open(file)); }
@@ -655,7 +776,8 @@ void EditorWindow::OpenArchive(const std::filesystem::path& index)
 void EditorWindow::ApplyFilter()
 {
     shown_ = catalog_ ? catalog_->Filter(platform::Utf8FromWide(TextOf(filter_))) : std::vector<std::size_t>();
-    ListView_SetItemCountEx(sources_, static_cast<int>(shown_.size()), 0);
+    // The picture files follow the records the filter keeps.
+    ListView_SetItemCountEx(sources_, static_cast<int>(shown_.size() + pictureFiles_.size()), 0);
     InvalidateRect(sources_, nullptr, TRUE);
 }
 
@@ -699,6 +821,16 @@ void EditorWindow::RequestThumbnail(std::size_t record)
 void EditorWindow::SourceItemText(NMLVDISPINFOW& info)
 {
     const auto item = static_cast<std::size_t>(info.item.iItem);
+    if (const std::string* file = PictureFileAt(item)) {
+        if ((info.item.mask & LVIF_TEXT) != 0) {
+            const std::wstring shown =
+                info.item.iSubItem == 0 ? Wide(std::string(text::kPictureFileMark) + *file) : L"";
+            lstrcpynW(info.item.pszText, shown.c_str(), info.item.cchTextMax);
+        }
+        if ((info.item.mask & LVIF_IMAGE) != 0)
+            info.item.iImage = I_IMAGENONE;
+        return;
+    }
     if (item >= shown_.size() || !catalog_)
         return;
     const std::size_t record = shown_[item];
@@ -721,6 +853,14 @@ LRESULT EditorWindow::DrawSourceItem(NMLVCUSTOMDRAW& draw)
         return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT: {
         const auto item = static_cast<std::size_t>(draw.nmcd.dwItemSpec);
+        if (const std::string* file = PictureFileAt(item)) {
+            const auto& rows = document_.Table().rows;
+            if (std::any_of(rows.begin(), rows.end(), [file](const TableRow& row) { return row.file == *file; })) {
+                SelectObject(draw.nmcd.hdc, boldFont_.get());
+                return CDRF_NEWFONT;
+            }
+            return CDRF_DODEFAULT;
+        }
         if (item >= shown_.size())
             return CDRF_DODEFAULT;
         const std::size_t record = shown_[item];
@@ -743,12 +883,23 @@ LRESULT EditorWindow::DrawRowItem(NMLVCUSTOMDRAW& draw)
     switch (draw.nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
         return CDRF_NOTIFYITEMDRAW;
-    case CDDS_ITEMPREPAINT: {
-        // A row that breaks a rule is marked red.
+    case CDDS_ITEMPREPAINT:
+        return CDRF_NOTIFYSUBITEMDRAW;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
+        // A row that breaks a rule is marked red; the background column is
+        // drawn in the row's background colour. Each cell sets both, as the
+        // list keeps the last cell's colours.
         const auto item = static_cast<std::size_t>(draw.nmcd.dwItemSpec);
-        if (item < document_.Table().rows.size() && document_.RowFault(item))
-            draw.clrText = RGB(192, 0, 0);
-        return CDRF_DODEFAULT;
+        const auto& rows = document_.Table().rows;
+        draw.clrText = item < rows.size() && document_.RowFault(item) ? RGB(192, 0, 0) : GetSysColor(COLOR_WINDOWTEXT);
+        draw.clrTextBk = GetSysColor(COLOR_WINDOW);
+        if (draw.iSubItem == kBackgroundColumn && item < rows.size()) {
+            const Rgb colour = rows[item].background;
+            draw.clrTextBk = RGB(colour.red, colour.green, colour.blue);
+            const bool light = colour.red * 299 + colour.green * 587 + colour.blue * 114 >= 128000;
+            draw.clrText = light ? RGB(0, 0, 0) : RGB(255, 255, 255);
+        }
+        return CDRF_NEWFONT;
     }
     default:
         return CDRF_DODEFAULT;
@@ -758,28 +909,76 @@ LRESULT EditorWindow::DrawRowItem(NMLVCUSTOMDRAW& draw)
 void EditorWindow::PickSource()
 {
     const int item = ListView_GetNextItem(sources_, -1, LVNI_SELECTED);
-    if (!row_ || !catalog_ || item < 0 || static_cast<std::size_t>(item) >= shown_.size())
+    if (!row_ || item < 0)
         return;
-    document_.SetSource(*row_, RowSource{SourceKind::ArchiveEntry, catalog_->Records()[shown_[item]].name});
+    const Rgb background = document_.Row(*row_).background;
+    if (const std::string* file = PictureFileAt(static_cast<std::size_t>(item)))
+        document_.SetSource(*row_, RowSource{SourceKind::PictureFile, *file, background});
+    else if (catalog_ && static_cast<std::size_t>(item) < shown_.size())
+        document_.SetSource(*row_, RowSource{SourceKind::ArchiveEntry, catalog_->Records()[shown_[item]].name});
 }
 
 void EditorWindow::FieldsEdited(int id)
 {
     if (fillingFields_ || !row_)
         return;
+    // The edit is taken once every field of its group holds a number.
+    const auto numbers = [](const HWND* fields, std::size_t count) {
+        std::vector<int> values;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto value = NumberIn(fields[i]);
+            if (!value)
+                return std::vector<int>();
+            values.push_back(*value);
+        }
+        return values;
+    };
     if (id >= kCropLeft && id <= kCropBottom) {
-        const auto left = NumberIn(cropFields_[0]);
-        const auto top = NumberIn(cropFields_[1]);
-        const auto right = NumberIn(cropFields_[2]);
-        const auto bottom = NumberIn(cropFields_[3]);
-        if (left && top && right && bottom)
-            document_.SetCrop(*row_, Rect{*left, *top, *right, *bottom}, fieldEdit_);
-    } else {
-        const auto width = NumberIn(sizeFields_[0]);
-        const auto height = NumberIn(sizeFields_[1]);
-        if (width && height)
-            document_.SetSize(*row_, *width, *height);
+        if (const auto v = numbers(cropFields_, 4); !v.empty())
+            document_.SetCrop(*row_, Rect{v[0], v[1], v[2], v[3]}, fieldEdit_);
+    } else if (id == kSizeWidth || id == kSizeHeight) {
+        if (const auto v = numbers(sizeFields_, 2); !v.empty())
+            document_.SetSize(*row_, v[0], v[1], fieldEdit_);
+    } else if (id >= kFillLeft && id <= kFillBottom) {
+        if (const auto v = numbers(fillFields_, 4); !v.empty() && document_.Row(*row_).fill)
+            document_.SetFill(*row_, Rect{v[0], v[1], v[2], v[3]}, fieldEdit_);
+    } else if (id >= kBackgroundRed && id <= kBackgroundBlue) {
+        const auto v = numbers(backgroundFields_, 3);
+        if (!v.empty() && std::all_of(v.begin(), v.end(), [](int c) { return c <= 255; }))
+            document_.SetBackground(
+                *row_,
+                Rgb{static_cast<std::uint8_t>(v[0]), static_cast<std::uint8_t>(v[1]), static_cast<std::uint8_t>(v[2])},
+                fieldEdit_);
     }
+}
+
+void EditorWindow::FillToggled()
+{
+    if (fillingFields_ || !row_)
+        return;
+    const bool on = Button_GetCheck(fillBox_) == BST_CHECKED;
+    const TableRow& row = document_.Row(*row_);
+    if (on && !row.fill)
+        document_.SetFill(*row_, NewFill(row));
+    else if (!on && row.fill)
+        document_.ClearFill(*row_);
+}
+
+// The next click on the source view takes that pixel's colour as the row's
+// background.
+void EditorWindow::PickBackground()
+{
+    if (!row_)
+        return;
+    sourceView_->PickOnce([this](PicturePoint at) {
+        if (!row_ || !picture_)
+            return;
+        const double x = std::floor(at.x);
+        const double y = std::floor(at.y);
+        if (x < 0 || y < 0 || x >= picture_->Width() || y >= picture_->Height())
+            return;
+        document_.SetBackground(*row_, picture_->PixelAt(static_cast<int>(x), static_cast<int>(y)));
+    });
 }
 
 bool EditorWindow::AskToKeepChanges()
@@ -806,6 +1005,13 @@ void EditorWindow::OpenTableByDialog()
     if (const auto file =
             AskFile(window_, false, Filter(text::kTableFilesFilter, L"*.toml"), L"toml", L"", document_.File()))
         OpenTable(*file);
+}
+
+void EditorWindow::AddPictureByDialog()
+{
+    if (const auto file = AskFile(window_, false, Filter(text::kPictureFilesFilter, L"*.png;*.jpg;*.jpeg;*.bmp"),
+                                  nullptr, L"", TableFolder() / ""))
+        AddPicture(*file);
 }
 
 void EditorWindow::OpenArchiveByDialog()
@@ -935,10 +1141,14 @@ void EditorWindow::OnCommand(int id, int code, HWND control)
     if (control != nullptr) {
         if (id == kFilter && code == EN_CHANGE)
             ApplyFilter();
-        else if (id >= kCropLeft && id <= kSizeHeight && code == EN_SETFOCUS)
+        else if (IsNumberField(id) && code == EN_SETFOCUS)
             fieldEdit_ = document_.BeginDrag();
-        else if (id >= kCropLeft && id <= kSizeHeight && code == EN_CHANGE)
+        else if (IsNumberField(id) && code == EN_CHANGE)
             FieldsEdited(id);
+        else if (id == kFillBox && code == BN_CLICKED)
+            FillToggled();
+        else if (id == kPickBackgroundButton && code == BN_CLICKED)
+            PickBackground();
         return;
     }
     if (id >= kViewZoom1 && id <= kViewZoom8) {
@@ -957,6 +1167,8 @@ void EditorWindow::OnCommand(int id, int code, HWND control)
         {kSave, [](EditorWindow& w) { w.Save(); }},
         {kSaveAs, [](EditorWindow& w) { w.SaveAs(); }},
         {kOpenArchive, [](EditorWindow& w) { w.OpenArchiveByDialog(); }},
+        {kAddPicture, [](EditorWindow& w) { w.AddPictureByDialog(); }},
+        {kPickBackground, [](EditorWindow& w) { w.PickBackground(); }},
         {kUndo, [](EditorWindow& w) { w.Undo(); }},
         {kRedo, [](EditorWindow& w) { w.Redo(); }},
         {kAddRow, [](EditorWindow& w) { w.AddRow(); }},
@@ -1052,20 +1264,29 @@ void EditorWindow::OnDpiChanged(WPARAM wParam, LPARAM lParam)
     ApplyDpi();
 }
 
-// A dropped archive index opens as the archive, any other file as a table.
+// Dropped files: an archive index opens as the archive, pictures are added
+// to the sources, any other file opens as a table.
 void EditorWindow::OnDropFiles(WPARAM wParam)
 {
     const auto drop = reinterpret_cast<HDROP>(wParam);
-    const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
-    std::wstring path(length + 1, L'\0');
-    DragQueryFileW(drop, 0, path.data(), length + 1);
+    std::vector<std::filesystem::path> dropped;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        std::wstring path(length + 1, L'\0');
+        DragQueryFileW(drop, i, path.data(), length + 1);
+        path.resize(length);
+        dropped.emplace_back(path);
+    }
     DragFinish(drop);
-    path.resize(length);
-    const std::filesystem::path dropped(path);
-    if (ArchiveCatalog::Open(dropped))
-        OpenArchive(dropped);
-    else if (AskToKeepChanges())
-        OpenTable(dropped);
+    for (const std::filesystem::path& file : dropped) {
+        if (ArchiveCatalog::Open(file))
+            OpenArchive(file);
+        else if (IsPictureFileName(file))
+            AddPicture(file);
+        else if (AskToKeepChanges())
+            OpenTable(file);
+    }
 }
 
 // Gives the focus back to the control that had it when the window comes back.

@@ -58,6 +58,9 @@ public:
     void OpenPath(const std::filesystem::path& path);
     void OpenTable(const std::filesystem::path& file);
     void OpenArchive(const std::filesystem::path& index);
+    // Lists a picture file among the sources and makes it the selected
+    // row's source.
+    void AddPicture(const std::filesystem::path& file);
 
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -91,10 +94,19 @@ private:
     void RequestThumbnail(std::size_t record);
     void PickSource();
     void FieldsEdited(int id);
+    void FillToggled();
+    void PickBackground();
+    // The table's picture files joined to those listed; the list's length
+    // follows.
+    void ListPictureFiles();
+    // The picture file at a place of the sources' list, if it shows one.
+    const std::string* PictureFileAt(std::size_t item) const;
+    std::filesystem::path TableFolder() const;
 
     void NewTable();
     void OpenTableByDialog();
     void OpenArchiveByDialog();
+    void AddPictureByDialog();
     bool Save();
     bool SaveAs();
     // Says once, before the first save of a table opened from a file, that
@@ -135,6 +147,11 @@ private:
     HWND sizeLabel_ = nullptr;
     HWND sizeFields_[2] = {};
     HWND seeds_ = nullptr;
+    HWND fillBox_ = nullptr;
+    HWND fillFields_[4] = {};
+    HWND backgroundLabel_ = nullptr;
+    HWND backgroundFields_[3] = {};
+    HWND pickBackground_ = nullptr;
     HWND rule_ = nullptr;
     bool fillingFields_ = false;
     bool fillingRows_ = false;
@@ -152,9 +169,13 @@ private:
     HIMAGELIST thumbnails_ = nullptr;
     int thumbSide_ = 32;
     unsigned generation_ = 0;  // counts archives opened: stale results are dropped
+    // The picture files listed after the records, as the table names them.
+    std::vector<std::string> pictureFiles_;
 
-    // The decoded picture of the shown row's source.
+    // The decoded picture of the shown row's source; a picture file's
+    // relative name starts from the table's folder then.
     std::optional<RowSource> pictureSource_;
+    std::filesystem::path pictureFolder_;
     std::shared_ptr<const Picture> picture_;
     std::string pictureError_;
     bool pictureAsked_ = false;

@@ -1,6 +1,7 @@
 #include "app/editor-win32/SourceView.h"
 
 #include <cmath>
+#include <utility>
 
 #include <windowsx.h>
 
@@ -108,6 +109,13 @@ void SourceView::ZoomTo(double zoom)
 
 void SourceView::SetDpi(UINT dpi) { dpi_ = dpi; }
 
+void SourceView::PickOnce(std::function<void(PicturePoint)> pick)
+{
+    pick_ = std::move(pick);
+    SetFocus(window_);
+    SetCursorForMouse();
+}
+
 PicturePoint SourceView::PictureAt(LPARAM lParam) const
 {
     return zoom_.ToPicture(
@@ -147,6 +155,13 @@ void SourceView::Paint(HDC target, const RECT& client)
 void SourceView::OnPress(LPARAM lParam)
 {
     SetFocus(window_);
+    if (pick_) {
+        // Cleared first: the pick may change the row and show another picture.
+        const auto pick = std::exchange(pick_, nullptr);
+        pick(PictureAt(lParam));
+        SetCursorForMouse();
+        return;
+    }
     if (!row_)
         return;
     press_ = PictureAt(lParam);
@@ -162,6 +177,10 @@ void SourceView::OnPress(LPARAM lParam)
 // part under the mouse.
 void SourceView::SetCursorForMouse()
 {
+    if (pick_) {
+        SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32515)));  // IDC_CROSS
+        return;
+    }
     POINT mouse{};
     GetCursorPos(&mouse);
     ScreenToClient(window_, &mouse);
@@ -201,10 +220,19 @@ LRESULT SourceView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KILLFOCUS:
         InvalidateRect(window_, nullptr, FALSE);
         return 0;
-    case WM_GETDLGCODE:
+    case WM_GETDLGCODE: {
+        // While the dropper waits, Esc is the view's, not the dialog manager's.
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        if (pick_ && key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_ESCAPE)
+            return DLGC_WANTARROWS | DLGC_WANTMESSAGE;
         return DLGC_WANTARROWS;
+    }
     case WM_LBUTTONDOWN:
         OnPress(lParam);
+        return 0;
+    case WM_RBUTTONDOWN:
+        pick_ = nullptr;
+        SetCursorForMouse();
         return 0;
     case WM_MOUSEMOVE:
         if (GetCapture() == window_ && row_ && dragPart_ != RectPart::Outside)
@@ -227,6 +255,11 @@ LRESULT SourceView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         OnWheel(wParam, lParam);
         return 0;
     case WM_KEYDOWN: {
+        if (pick_ && wParam == VK_ESCAPE) {
+            pick_ = nullptr;
+            SetCursorForMouse();
+            return 0;
+        }
         if (!row_)
             return 0;
         const std::optional<Arrow> arrow = ArrowOf(wParam);

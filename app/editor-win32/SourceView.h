@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 #include "app/editor-win32/ChildWindow.h"
@@ -28,6 +29,9 @@ public:
     // One of kZoomSteps, around the view's centre.
     void ZoomTo(double zoom);
     void SetDpi(UINT dpi);
+    // The dropper: the next click on the view hands pick the picture point
+    // under it instead of taking the crop; Esc or a right-click gives up.
+    void PickOnce(std::function<void(PicturePoint)> pick);
 
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -53,6 +57,7 @@ private:
     PicturePoint press_;
     Rect dragStart_;
     DragId drag_ = kNoDrag;
+    std::function<void(PicturePoint)> pick_;
 };
 
 }  // namespace pomvella::win32
