@@ -18,6 +18,7 @@
 #include "app/editor-win32/EditorLayout.h"
 #include "app/run/TableConversion.h"
 #include "app/win32-common/DpiScale.h"
+#include "app/win32-common/TopWindow.h"
 #include "base/CropFileFolder.h"
 #include "base/Error.h"
 #include "base/Platform.h"
@@ -216,40 +217,10 @@ HBITMAP ThumbnailBitmap(const Picture& thumbnail, int side)
 
 EditorWindow::EditorWindow(HINSTANCE instance) : instance_(instance)
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = &EditorWindow::WindowProcedure;
-    windowClass.hInstance = instance;
-    windowClass.hIcon =
-        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                                      GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
-    windowClass.hIconSm =
-        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                      GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kWindowClass;
-    RegisterClassExW(&windowClass);
-
-    const auto place = [&](UINT dpi) {
-        const RECT frame = FrameForClient(ScaleForDpi(editor_layout::kClientWidth, dpi),
-                                          ScaleForDpi(editor_layout::kClientHeight, dpi), kStyle, kExStyle, dpi, true);
-        const int width = std::min<int>(frame.right - frame.left, GetSystemMetrics(SM_CXSCREEN));
-        const int height = std::min<int>(frame.bottom - frame.top, GetSystemMetrics(SM_CYSCREEN));
-        return RECT{(GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width,
-                    height};
-    };
-    dpi_ = DpiOfSystem();
-    const RECT first = place(dpi_);
-    CreateWindowExW(kExStyle, kWindowClass, Wide(text::kEditorName).c_str(), kStyle, first.left, first.top, first.right,
-                    first.bottom, nullptr, nullptr, instance, this);
-    if (window_ == nullptr)
-        throw Error("CreateWindowExW");
-    if (const UINT dpi = DpiOfWindow(window_); dpi != dpi_) {
-        dpi_ = dpi;
-        const RECT again = place(dpi_);
-        SetWindowPos(window_, nullptr, again.left, again.top, again.right, again.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    CreateTopWindow(instance,
+                    TopWindowKind{kWindowClass, &EditorWindow::WindowProcedure, kStyle, kExStyle,
+                                  editor_layout::kClientWidth, editor_layout::kClientHeight, true},
+                    Wide(text::kEditorName), this, dpi_);
     dialogs_ = std::make_unique<MessageBoxDialogs>(window_, std::string(text::kEditorName));
     work_ = std::make_unique<BackgroundWork>(window_, kWorkDone);
     CreateMenus();

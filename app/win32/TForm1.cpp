@@ -18,6 +18,7 @@
 #include "app/win32-common/DpiScale.h"
 #include "app/win32-common/GothicFont.h"
 #include "app/win32-common/MessageBoxDialogs.h"
+#include "app/win32-common/TopWindow.h"
 #include "app/win32/ElevationOffer.h"
 #include "base/CropFileFolder.h"
 #include "base/Error.h"
@@ -69,42 +70,10 @@ LRESULT CALLBACK EditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lP
 
 TForm1::TForm1(HINSTANCE instance, Converter convert) : instance_(instance), convert_(std::move(convert))
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = &TForm1::WindowProcedure;
-    windowClass.hInstance = instance;
-    windowClass.hIcon =
-        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                                      GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
-    windowClass.hIconSm =
-        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                      GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kWindowClass;
-    RegisterClassExW(&windowClass);
-
-    // Sized for the system's scale first; a window that opens on a monitor
-    // of another scale is sized again for that one, still centred.
-    const auto place = [&](UINT dpi) {
-        const RECT frame = FrameForClient(ScaleForDpi(kClientWidth, dpi), ScaleForDpi(kClientHeight, dpi), kFormStyle,
-                                          kFormExStyle, dpi);
-        const int width = frame.right - frame.left;
-        const int height = frame.bottom - frame.top;
-        return RECT{(GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width,
-                    height};
-    };
-    dpi_ = DpiOfSystem();
-    const RECT first = place(dpi_);
-    CreateWindowExW(kFormExStyle, kWindowClass, platform::WideFromUtf8(kApplicationTitle).c_str(), kFormStyle,
-                    first.left, first.top, first.right, first.bottom, nullptr, nullptr, instance, this);
-    if (window_ == nullptr)
-        throw Error("CreateWindowExW");
-    if (const UINT dpi = DpiOfWindow(window_); dpi != dpi_) {
-        dpi_ = dpi;
-        const RECT again = place(dpi_);
-        SetWindowPos(window_, nullptr, again.left, again.top, again.right, again.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    CreateTopWindow(
+        instance,
+        TopWindowKind{kWindowClass, &TForm1::WindowProcedure, kFormStyle, kFormExStyle, kClientWidth, kClientHeight},
+        platform::WideFromUtf8(kApplicationTitle), this, dpi_);
     dialogs_ = std::make_unique<MessageBoxDialogs>(window_);
     CreateControls();
 }
