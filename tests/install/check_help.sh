@@ -45,7 +45,9 @@ for command in $commands; do
   [ "$command" != table ] || extra=(extra)
   usage=$("$cli" "$command" "${extra[@]}" 2>&1 >"$work/usage.out" || true)
   usage=${usage#usage: pomvella-cli }
-  printf '%s\n' "$help" | grep -qxF "  $usage" || fail "the help lacks '$usage'"
-  printf '%s\n' "$page" | grep -qF "$usage" || fail "the manual page lacks '$usage'"
+  # Here-strings, not a pipe: grep -q stops at the first match, and a writer
+  # still writing then dies of SIGPIPE, which pipefail turns into a failure.
+  grep -qxF "  $usage" <<<"$help" || fail "the help lacks '$usage'"
+  grep -qF "$usage" <<<"$page" || fail "the manual page lacks '$usage'"
 done
 echo "ok: --help lists ${commands//$'\n'/, } with their usage lines; --version $version; the manual page is clean"

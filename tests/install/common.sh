@@ -8,8 +8,11 @@ skip() { echo "SKIPPED: $*"; exit 77; }
 make_work_folder() {
   work=$(mktemp -d "${TMPDIR:-/tmp}/pomvella-install.XXXXXX")
   chmod 0755 "$work"
-  trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+  trap 'before_removal; chmod -R u+w "$work"; rm -rf "$work"' EXIT
 }
+# What a check stops before its folder goes (a Wine server, a screen); a check
+# that starts them defines it again.
+before_removal() { :; }
 
 # The sample archive in $work/game and a stand-in host in $1/Ruvelle.
 make_game() {
