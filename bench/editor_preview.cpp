@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "archive/DataPath.h"
+#include "bench/NoisyPhoto.h"
 #include "editor/ArchiveCatalog.h"
 #include "editor/ArchiveEntryDecoder.h"
 #include "editor/EditorDocument.h"
@@ -44,10 +45,14 @@ pomvella::Picture Texture512()
     return picture;
 }
 
-const pomvella::Picture& Source()
+// The sample's texture, or a noisy photograph of the same size as a picture
+// file of one's own gives it: the noise is what makes the face's colour
+// reduction work hardest.
+const pomvella::Picture& Source(bool photo)
 {
-    static const pomvella::Picture picture = Texture512();
-    return picture;
+    static const pomvella::Picture texture = Texture512();
+    static const pomvella::Picture photograph = pomvella::bench::NoisyPhoto(512, 512, 7);
+    return photo ? photograph : texture;
 }
 
 double Percentile95(const std::vector<double>& values)
@@ -58,12 +63,14 @@ double Percentile95(const std::vector<double>& values)
     return sorted[at];
 }
 
-// range(0): 0 the pose row over the whole 512 x 512 texture, 1 the character
-// file's row; range(1): 0 a crop drag step, 1 a seed drag step.
+// range(0): 0 the pose row over the whole 512 x 512 picture, 1 the character
+// file's row; range(1): 0 a crop drag step, 1 a seed drag step; range(2): 0
+// the archive's texture, 1 a photograph.
 void BM_EditToPreview(benchmark::State& state)
 {
     const bool face = state.range(0) == 1;
     const bool seed = state.range(1) == 1;
+    const pomvella::Picture& source = Source(state.range(2) == 1);
     pomvella::CharacterTable table = pomvella::BuiltInCharacterTable();
     const std::size_t row = face ? 3 : 0;
     if (!face)
@@ -79,16 +86,13 @@ void BM_EditToPreview(benchmark::State& state)
         else
             document.SetCrop(
                 row, pomvella::Rect{start.left + step % 9, start.top, start.right + step % 9, start.bottom}, drag);
-        auto preview = pomvella::MakeRowPreview(Source(), document.Row(row));
+        auto preview = pomvella::MakeRowPreview(source, document.Row(row));
         benchmark::DoNotOptimize(preview);
     }
 }
 BENCHMARK(BM_EditToPreview)
-    ->ArgNames({"face", "seed"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
+    ->ArgNames({"face", "seed", "photo"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
     ->Iterations(1)
     ->Repetitions(200)
     ->ComputeStatistics("p95", Percentile95)
