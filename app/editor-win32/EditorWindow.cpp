@@ -789,6 +789,11 @@ void EditorWindow::RequestThumbnail(std::size_t record)
     });
 }
 
+bool EditorWindow::ThumbnailsPending() const
+{
+    return std::find(thumbState_.begin(), thumbState_.end(), Thumb::Asked) != thumbState_.end();
+}
+
 void EditorWindow::SourceItemText(NMLVDISPINFOW& info)
 {
     const auto item = static_cast<std::size_t>(info.item.iItem);

@@ -53,6 +53,10 @@ public:
     void Show(int showCommand);
     // Accelerators and keyboard navigation; true when the message was used up.
     bool PreTranslate(MSG& message);
+    // The sources' filter box, and whether thumbnails asked for by the list
+    // are still being made (the list's benchmark waits on both).
+    HWND FilterBox() const { return filter_; }
+    bool ThumbnailsPending() const;
 
     // Opens a table file or an archive's index, told apart by what the file is.
     void OpenPath(const std::filesystem::path& path);
