@@ -44,7 +44,7 @@ trap 'rm -rf "$work"' EXIT
 cpu_seconds() {
   python3 -c '
 import os, subprocess, sys
-with open(os.devnull, "wb") as sink, open(sys.argv[1], "wb") as err:
+with open(sys.argv[1] + ".out", "wb") as sink, open(sys.argv[1], "wb") as err:
     child = subprocess.Popen(sys.argv[2:], stdout=sink, stderr=err)
     _, status, usage = os.wait4(child.pid, 0)
 if status != 0:

@@ -43,7 +43,7 @@ install -m 0644 "$source_dir/README.md" "$doc/README.md"
 install -m 0644 "$here/deb/copyright" "$doc/copyright"
 # The date of the commit being packaged, so that the same sources make the
 # same package.
-stamp=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null || date +%s)
+stamp=$(git -C "$source_dir" log -1 --format=%ct 2>"$work/git.log" || date +%s)
 {
   echo "pomvella ($version) unstable; urgency=medium"
   echo
@@ -57,7 +57,7 @@ chmod 0644 "$doc/changelog.gz"
 # wants to run inside a source package: give it the smallest one.
 mkdir -p "$work/src/debian"
 printf 'Source: pomvella\n\nPackage: pomvella\nArchitecture: amd64\n' > "$work/src/debian/control"
-depends=$(cd "$work/src" && dpkg-shlibdeps -O "$root/usr/bin/pomvella" "$root/usr/bin/pomvella-editor" "$root/usr/bin/pomvella-cli" 2>/dev/null |
+depends=$(cd "$work/src" && dpkg-shlibdeps -O "$root/usr/bin/pomvella" "$root/usr/bin/pomvella-editor" "$root/usr/bin/pomvella-cli" 2>"$work/shlibdeps.log" |
   sed -n 's/^shlibs:Depends=//p')
 [ -n "$depends" ] || { echo "make-deb: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
 
@@ -69,5 +69,5 @@ chmod 0644 "$root/DEBIAN/control" "$root/DEBIAN/md5sums"
 
 mkdir -p "$out"
 package=$out/pomvella_${version}_amd64.deb
-SOURCE_DATE_EPOCH=$stamp dpkg-deb --root-owner-group -Zxz --build "$root" "$package" >/dev/null
+SOURCE_DATE_EPOCH=$stamp dpkg-deb --root-owner-group -Zxz --build "$root" "$package" >"$work/dpkg-deb.log"
 echo "$package"

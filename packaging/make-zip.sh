@@ -27,7 +27,7 @@ trap 'rm -rf "$work"' EXIT
 umask 022
 mkdir "$work/$name"
 cp "$exe_dir/pomvella.exe" "$exe_dir/pomvella-editor.exe" "$exe_dir/pomvella-cli.exe" "$work/$name/"
-stamp=${SOURCE_DATE_EPOCH:-$(git -C "$here/.." log -1 --format=%ct 2>/dev/null || date +%s)}
+stamp=${SOURCE_DATE_EPOCH:-$(git -C "$here/.." log -1 --format=%ct 2>"$work/git.log" || date +%s)}
 # Without their debugging data: a user's download carries only the programs.
 # strip writes a time into the PE header: SOURCE_DATE_EPOCH's, not the clock's.
 SOURCE_DATE_EPOCH=$stamp x86_64-w64-mingw32-strip --strip-unneeded "$work/$name/pomvella.exe" \

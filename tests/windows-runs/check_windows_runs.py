@@ -247,6 +247,12 @@ def server_socket():
     return f"/tmp/.wine-{os.getuid()}/server-{prefix.st_dev:x}-{prefix.st_ino:x}/socket"
 
 
+def stop_server(work):
+    """Stops the test's own Wine server; what it says goes to a log of the work folder."""
+    with open(os.path.join(work.root, "wineserver.log"), "ab") as log:
+        subprocess.run([WINESERVER, "-k"], stdout=log, stderr=log)
+
+
 def probe(work):
     """The tool's check of whether its folder takes files makes a file there:
     on Windows the Wine server creates it. Every open of a server traced by
@@ -255,7 +261,7 @@ def probe(work):
     if shutil.which("strace") is None:
         check("probe: strace is installed (scripts/setup installs it)", False)
         return
-    subprocess.run([WINESERVER, "-k"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    stop_server(work)
     subprocess.run([WINESERVER, "-w"])
     server, _ = work.start(["strace", "-qq", "-o", os.path.join(work.root, "strace server.log"), "-e", "trace=openat",
                             "-e", f"inject=openat:delay_exit={SERVER_OPEN_DELAY_US}", WINESERVER, "-f", "-p"])
@@ -289,7 +295,7 @@ def probe(work):
             time.sleep(0.1)
         if temporaries(tool):
             bad.append(f"kill {attempt}: left {[os.path.basename(p) for p in temporaries(tool)]}")
-    subprocess.run([WINESERVER, "-k"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    stop_server(work)
     try:
         server.wait(timeout=30)
     except subprocess.TimeoutExpired:
