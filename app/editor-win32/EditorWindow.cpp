@@ -23,6 +23,7 @@
 #include "base/Error.h"
 #include "base/Platform.h"
 #include "base/Utf8Path.h"
+#include "character/RowPicture.h"
 #include "editor/ArchiveEntryDecoder.h"
 #include "editor/PictureFileDecoder.h"
 #include "editor/PictureFiles.h"
@@ -520,7 +521,7 @@ void EditorWindow::FillRows()
         const TableRow& row = rows[i];
         const std::array<std::string, 7> cells{row.output,
                                                SourceOf(row).name,
-                                               RectText(row.crop),
+                                               row.wholePicture ? std::string(text::kWholePicture) : RectText(row.crop),
                                                std::to_string(row.width) + "x" + std::to_string(row.height),
                                                SeedsText(row.seeds),
                                                row.fill ? RectText(*row.fill) : std::string(),
@@ -550,7 +551,10 @@ void EditorWindow::FillFields()
         numbers.push_back(Number{field, row != nullptr && enabled ? std::optional<int>(value) : std::nullopt,
                                  row != nullptr && enabled});
     };
-    const Rect crop = row != nullptr ? row->crop : Rect{};
+    // A row without a crop shows its whole picture's once it is decoded.
+    const Rect crop = row == nullptr ? Rect{}
+                      : picture_     ? CropRectOf(*row, picture_->Width(), picture_->Height())
+                                     : row->crop;
     const std::optional<Rect> fill = row != nullptr ? row->fill : std::nullopt;
     const Rgb background = row != nullptr ? row->background : kBlack;
     const std::array<int, 4> cropSides{crop.left, crop.top, crop.right, crop.bottom};

@@ -6,6 +6,7 @@
 #include <windowsx.h>
 
 #include "app/win32-common/DpiScale.h"
+#include "character/RowPicture.h"
 
 namespace pomvella::win32 {
 namespace {
@@ -84,7 +85,10 @@ ViewSize SourceView::Size() const
 
 Rect SourceView::CropNow() const
 {
-    return row_ && *row_ < document_.Table().rows.size() ? document_.Row(*row_).crop : Rect{};
+    // A picture file's row without a crop takes the whole picture.
+    return row_ && *row_ < document_.Table().rows.size()
+               ? CropRectOf(document_.Row(*row_), bitmap_.Width(), bitmap_.Height())
+               : Rect{};
 }
 
 double SourceView::FitZoomNow() const

@@ -26,6 +26,7 @@
 #include "base/CropFileFolder.h"
 #include "base/Error.h"
 #include "base/Utf8Path.h"
+#include "character/RowPicture.h"
 #include "editor/PictureFiles.h"
 
 namespace pomvella {
@@ -384,7 +385,7 @@ void EditorWindow::RefreshRows()
         QTreeWidgetItem* item = rowsList.topLevelItem(static_cast<int>(i));
         item->setText(0, QString::fromStdString(row.output));
         item->setText(1, QString::fromStdString(SourceOf(row).name));
-        item->setText(2, RectText(row.crop));
+        item->setText(2, row.wholePicture ? Text(editor_text::kWholePicture) : RectText(row.crop));
         item->setText(3, QStringLiteral("%1 × %2").arg(row.width).arg(row.height));
         QStringList seeds;
         for (const Point& seed : row.seeds)
@@ -421,10 +422,15 @@ void EditorWindow::RefreshFields()
         const QSignalBlocker quiet(box);
         box.setValue(value);
     };
-    put(cropLeft, row.crop.left);
-    put(cropTop, row.crop.top);
-    put(cropRight, row.crop.right);
-    put(cropBottom, row.crop.bottom);
+    // A row without a crop shows its whole picture's once it is decoded.
+    const Decoded* decoded = SelectedDecoded();
+    const Rect crop = decoded != nullptr && decoded->picture
+                          ? CropRectOf(row, decoded->picture->Width(), decoded->picture->Height())
+                          : row.crop;
+    put(cropLeft, crop.left);
+    put(cropTop, crop.top);
+    put(cropRight, crop.right);
+    put(cropBottom, crop.bottom);
     put(sizeWidth, row.width);
     put(sizeHeight, row.height);
     put(backgroundRed, row.background.red);

@@ -1,4 +1,5 @@
 #include "app/editor-window/SourceView.h"
+#include "character/RowPicture.h"
 
 #include <cmath>
 
@@ -61,7 +62,8 @@ Rect SourceView::Crop() const
 {
     if (document_ == nullptr || !row_ || *row_ >= document_->Table().rows.size())
         return {};
-    return document_->Row(*row_).crop;
+    // A picture file's row without a crop takes the whole picture.
+    return CropRectOf(document_->Row(*row_), picture_.width(), picture_.height());
 }
 
 Rect SourceView::Extent() const { return ShownExtent(picture_.width(), picture_.height(), Crop(), kFitMargin); }
