@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "ChildProcess.h"
@@ -54,6 +55,9 @@ struct CropFolderCase {
     bool homeWritable;
     const char* expectedCrops;  // the folder the crops land in, below the temporary folder
 };
+
+// Named by its case in test output, not shown as raw bytes.
+void PrintTo(const CropFolderCase& c, std::ostream* out) { *out << c.name; }
 
 class CropFolderTest : public ::testing::TestWithParam<CropFolderCase> {
 protected:
