@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct HarnessCase {
     const char* inputs;  // the folder name under fuzz/corpus and fuzz/regressions
     void (*run)(ByteSpan);
 };
+
+void PrintTo(const HarnessCase& harness, std::ostream* out) { *out << harness.name; }
 
 std::vector<std::filesystem::path> InputsOf(const std::string& harness)
 {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "ChildProcess.h"
@@ -101,6 +102,8 @@ struct BuildFault {
     // previous run's bytes.
     int replacedBefore;
 };
+
+void PrintTo(const BuildFault& fault, std::ostream* out) { *out << fault.name; }
 
 class BuildFaultCaseTest : public BuildFaultTest, public ::testing::WithParamInterface<BuildFault> { };
 

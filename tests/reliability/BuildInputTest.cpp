@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct BuildInputCase {
     std::string stderrText;  // the whole of standard error
     bool characterFolderMade;
 };
+
+// Named by its case in test output, not shown as raw bytes.
+void PrintTo(const BuildInputCase& c, std::ostream* out) { *out << c.name; }
 
 const std::string kIndexMissing = "指定されたToHeart2インデクスが見つかりません　　\n";
 const std::string kDataMissing = "関連するToHeart2データが見つかりません　　\n";

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -35,6 +36,8 @@ struct Writer {
     std::vector<std::string> (*previous)(const fs::path& folder, const fs::path& out);
     std::vector<std::string> (*faulty)(const fs::path& folder, const fs::path& out);
 };
+
+void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.name; }
 
 const Writer kWriters[] = {
     {"extract",
@@ -81,6 +84,8 @@ std::string FaultName(Fault fault)
     }
     return "?";
 }
+
+void PrintTo(Fault fault, std::ostream* out) { *out << FaultName(fault); }
 
 class CliWriteFaultTest : public ::testing::TestWithParam<std::tuple<Writer, Fault>> {
 protected:
