@@ -12,37 +12,29 @@
 namespace pomvella::win32 {
 namespace {
 
-constexpr COLORREF kBackColour = RGB(112, 112, 112);
 constexpr COLORREF kSeedColour = RGB(255, 0, 0);
 constexpr COLORREF kChosenSeedColour = RGB(255, 255, 0);
 constexpr COLORREF kFillColour = RGB(0, 128, 255);
 
 }  // namespace
 
-OutputView::OutputView(HINSTANCE instance, HWND parent, int id, EditorDocument& document) : document_(document)
+OutputView::OutputView(HINSTANCE instance, HWND parent, int id, EditorDocument& document) : PictureView(document)
 {
-    Create(instance, L"PomvellaOutputView", parent, id, WS_CHILD | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE);
+    CreateView(instance, L"PomvellaOutputView", parent, id);
 }
 
 void OutputView::Show(std::optional<std::size_t> row, const Picture* preview)
 {
-    if (row != row_)
+    if (SetShown(row, preview))
         chosenSeed_.reset();
-    row_ = row;
-    bitmap_ = preview != nullptr ? PictureBitmap(*preview) : PictureBitmap();
-    if (const TableRow* shown = RowNow(); shown == nullptr || (chosenSeed_ && *chosenSeed_ >= shown->seeds.size()))
+    if (const TableRow* shown = ShownRow(); shown == nullptr || (chosenSeed_ && *chosenSeed_ >= shown->seeds.size()))
         chosenSeed_.reset();
     InvalidateRect(window_, nullptr, FALSE);
 }
 
-const TableRow* OutputView::RowNow() const
-{
-    return row_ && *row_ < document_.Table().rows.size() ? &document_.Row(*row_) : nullptr;
-}
-
 int OutputView::Zoom() const
 {
-    const TableRow* row = RowNow();
+    const TableRow* row = ShownRow();
     RECT client{};
     GetClientRect(window_, &client);
     return row != nullptr ? WholeFitZoom(row->width, row->height, ViewSize{client.right, client.bottom}) : 1;
@@ -50,7 +42,7 @@ int OutputView::Zoom() const
 
 POINT OutputView::Origin() const
 {
-    const TableRow* row = RowNow();
+    const TableRow* row = ShownRow();
     if (row == nullptr)
         return POINT{0, 0};
     RECT client{};
@@ -70,24 +62,18 @@ PicturePoint OutputView::PictureAt(LPARAM lParam) const
     return PicturePoint{(GET_X_LPARAM(lParam) - origin.x) / zoom, (GET_Y_LPARAM(lParam) - origin.y) / zoom};
 }
 
-void OutputView::Paint(HDC target, const RECT& client)
+void OutputView::Paint(HDC target)
 {
-    const GdiHandle<HBRUSH> back(CreateSolidBrush(kBackColour));
-    FillRect(target, &client, back.get());
-    const TableRow* row = RowNow();
+    const TableRow* row = ShownRow();
     if (row == nullptr)
         return;
     const int zoom = Zoom();
     const POINT origin = Origin();
     bitmap_.Draw(target, origin.x, origin.y, row->width * zoom, row->height * zoom);
     if (row->fill) {
-        const GdiHandle<HPEN> pen(CreatePen(PS_DOT, 1, kFillColour));
-        const HGDIOBJ oldPen = SelectObject(target, pen.get());
-        const HGDIOBJ oldBrush = SelectObject(target, GetStockObject(NULL_BRUSH));
-        Rectangle(target, origin.x + row->fill->left * zoom, origin.y + row->fill->top * zoom,
-                  origin.x + row->fill->right * zoom, origin.y + row->fill->bottom * zoom);
-        SelectObject(target, oldBrush);
-        SelectObject(target, oldPen);
+        DrawOutline(target, PS_DOT, 1, kFillColour,
+                    RECT{origin.x + row->fill->left * zoom, origin.y + row->fill->top * zoom,
+                         origin.x + row->fill->right * zoom, origin.y + row->fill->bottom * zoom});
     }
     // Each seed a cross over its pixel's centre, numbered from 1 as the table lists them.
     const int arm = ScaleForDpi(5, dpi_);
@@ -110,18 +96,13 @@ void OutputView::Paint(HDC target, const RECT& client)
         TextOutW(target, x + arm / 2 + 1, y + arm / 2 + 1, number.c_str(), static_cast<int>(number.size()));
     }
     SelectObject(target, oldFont);
-    if (GetFocus() == window_) {
-        RECT focus = client;
-        DrawFocusRect(target, &focus);
-    }
 }
 
 // A press on a seed takes it, one on the fill rectangle drags the fill, one
 // elsewhere inside the picture adds a seed there.
 void OutputView::OnPress(LPARAM lParam)
 {
-    SetFocus(window_);
-    const TableRow* row = RowNow();
+    const TableRow* row = ShownRow();
     if (row == nullptr)
         return;
     press_ = PictureAt(lParam);
@@ -157,28 +138,14 @@ void OutputView::OnDrag(LPARAM lParam)
     }
 }
 
-LRESULT OutputView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT OutputView::OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_PAINT:
-        PaintBuffered(window_, [&](HDC target, const RECT& client) { Paint(target, client); });
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_SIZE:
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
         InvalidateRect(window_, nullptr, FALSE);
-        return 0;
-    case WM_LBUTTONDOWN:
-        OnPress(lParam);
         return 0;
     case WM_MOUSEMOVE:
         OnDrag(lParam);
-        return 0;
-    case WM_LBUTTONUP:
-        if (GetCapture() == window_)
-            ReleaseCapture();
         return 0;
     case WM_CAPTURECHANGED:
         dragging_ = false;
@@ -186,7 +153,7 @@ LRESULT OutputView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_RBUTTONDOWN: {
         SetFocus(window_);
-        const TableRow* row = RowNow();
+        const TableRow* row = ShownRow();
         if (row == nullptr)
             return 0;
         if (const auto hit = HitSeed(row->seeds, PictureAt(lParam), ToleranceAt(Zoom()))) {

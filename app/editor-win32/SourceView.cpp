@@ -32,7 +32,6 @@ std::optional<Arrow> ArrowOf(WPARAM key)
 constexpr int kFitMargin = 8;
 // The crop rectangle's colour: seen on any picture, and told apart from it.
 constexpr COLORREF kCropColour = RGB(255, 0, 255);
-constexpr COLORREF kPastEdgeColour = RGB(112, 112, 112);
 
 LPCWSTR CursorFor(RectPart part)
 {
@@ -59,17 +58,14 @@ LPCWSTR CursorFor(RectPart part)
 
 }  // namespace
 
-SourceView::SourceView(HINSTANCE instance, HWND parent, int id, EditorDocument& document) : document_(document)
+SourceView::SourceView(HINSTANCE instance, HWND parent, int id, EditorDocument& document) : PictureView(document)
 {
-    Create(instance, L"PomvellaSourceView", parent, id, WS_CHILD | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE);
+    CreateView(instance, L"PomvellaSourceView", parent, id);
 }
 
 void SourceView::Show(std::optional<std::size_t> row, const Picture* picture)
 {
-    const bool rowChanged = row != row_;
-    row_ = row;
-    bitmap_ = picture != nullptr ? PictureBitmap(*picture) : PictureBitmap();
-    if (rowChanged || fitting_)
+    if (SetShown(row, picture) || fitting_)
         Fit();
     InvalidateRect(window_, nullptr, FALSE);
 }
@@ -86,9 +82,8 @@ ViewSize SourceView::Size() const
 Rect SourceView::CropNow() const
 {
     // A picture file's row without a crop takes the whole picture.
-    return row_ && *row_ < document_.Table().rows.size()
-               ? CropRectOf(document_.Row(*row_), bitmap_.Width(), bitmap_.Height())
-               : Rect{};
+    const TableRow* row = ShownRow();
+    return row != nullptr ? CropRectOf(*row, bitmap_.Width(), bitmap_.Height()) : Rect{};
 }
 
 double SourceView::FitZoomNow() const
@@ -111,8 +106,6 @@ void SourceView::ZoomTo(double zoom)
     InvalidateRect(window_, nullptr, FALSE);
 }
 
-void SourceView::SetDpi(UINT dpi) { dpi_ = dpi; }
-
 void SourceView::PickOnce(std::function<void(PicturePoint)> pick)
 {
     pick_ = std::move(pick);
@@ -126,10 +119,8 @@ PicturePoint SourceView::PictureAt(LPARAM lParam) const
         PicturePoint{static_cast<double>(GET_X_LPARAM(lParam)), static_cast<double>(GET_Y_LPARAM(lParam))});
 }
 
-void SourceView::Paint(HDC target, const RECT& client)
+void SourceView::Paint(HDC target)
 {
-    const GdiHandle<HBRUSH> pastEdge(CreateSolidBrush(kPastEdgeColour));
-    FillRect(target, &client, pastEdge.get());
     const auto at = [&](double x, double y) {
         const PicturePoint view = zoom_.ToView(PicturePoint{x, y});
         return POINT{static_cast<LONG>(std::lround(view.x)), static_cast<LONG>(std::lround(view.y))};
@@ -139,26 +130,17 @@ void SourceView::Paint(HDC target, const RECT& client)
         const POINT bottomRight = at(bitmap_.Width(), bitmap_.Height());
         bitmap_.Draw(target, topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
     }
-    if (!row_ || *row_ >= document_.Table().rows.size())
+    if (ShownRow() == nullptr)
         return;
     const Rect crop = CropNow();
     const POINT topLeft = at(crop.left, crop.top);
     const POINT bottomRight = at(crop.right, crop.bottom);
-    const GdiHandle<HPEN> pen(CreatePen(PS_SOLID, ScaleForDpi(1, dpi_), kCropColour));
-    const HGDIOBJ oldPen = SelectObject(target, pen.get());
-    const HGDIOBJ oldBrush = SelectObject(target, GetStockObject(NULL_BRUSH));
-    Rectangle(target, topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
-    SelectObject(target, oldBrush);
-    SelectObject(target, oldPen);
-    if (GetFocus() == window_) {
-        RECT focus = client;
-        DrawFocusRect(target, &focus);
-    }
+    DrawOutline(target, PS_SOLID, ScaleForDpi(1, dpi_), kCropColour,
+                RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
 }
 
 void SourceView::OnPress(LPARAM lParam)
 {
-    SetFocus(window_);
     if (pick_) {
         // Cleared first: the pick may change the row and show another picture.
         const auto pick = std::exchange(pick_, nullptr);
@@ -208,21 +190,12 @@ void SourceView::OnWheel(WPARAM wParam, LPARAM lParam)
     InvalidateRect(window_, nullptr, FALSE);
 }
 
-LRESULT SourceView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT SourceView::OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_PAINT:
-        PaintBuffered(window_, [&](HDC target, const RECT& client) { Paint(target, client); });
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_SIZE:
         if (fitting_)
             Fit();
-        return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        InvalidateRect(window_, nullptr, FALSE);
         return 0;
     case WM_GETDLGCODE: {
         // While the dropper waits, Esc is the view's, not the dialog manager's.
@@ -231,9 +204,6 @@ LRESULT SourceView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return DLGC_WANTARROWS | DLGC_WANTMESSAGE;
         return DLGC_WANTARROWS;
     }
-    case WM_LBUTTONDOWN:
-        OnPress(lParam);
-        return 0;
     case WM_RBUTTONDOWN:
         pick_ = nullptr;
         SetCursorForMouse();
@@ -241,10 +211,6 @@ LRESULT SourceView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE:
         if (GetCapture() == window_ && row_ && dragPart_ != RectPart::Outside)
             document_.SetCrop(*row_, DragRect(dragStart_, dragPart_, press_, PictureAt(lParam)), drag_);
-        return 0;
-    case WM_LBUTTONUP:
-        if (GetCapture() == window_)
-            ReleaseCapture();
         return 0;
     case WM_CAPTURECHANGED:
         dragPart_ = RectPart::Outside;

@@ -4,9 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/editor-win32/ChildWindow.h"
-#include "app/editor-win32/PictureBitmap.h"
-#include "editor/EditorDocument.h"
+#include "app/editor-win32/PictureView.h"
 #include "editor/HitTest.h"
 #include "editor/ViewZoom.h"
 
@@ -16,7 +14,7 @@ namespace pomvella::win32 {
 // area past the picture's edges shown grey. The rectangle is dragged inside,
 // resized by its edges and corners and nudged by the arrow keys; the wheel
 // steps the zoom around the mouse.
-class SourceView : public ChildWindow {
+class SourceView : public PictureView {
 public:
     SourceView(HINSTANCE instance, HWND parent, int id, EditorDocument& document);
 
@@ -28,30 +26,23 @@ public:
     void Fit();
     // One of kZoomSteps, around the view's centre.
     void ZoomTo(double zoom);
-    void SetDpi(UINT dpi);
     // The dropper: the next click on the view hands pick the picture point
     // under it instead of taking the crop; Esc or a right-click gives up.
     void PickOnce(std::function<void(PicturePoint)> pick);
 
-protected:
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-
 private:
-    void OnPress(LPARAM lParam);
+    void Paint(HDC target) override;
+    void OnPress(LPARAM lParam) override;
+    LRESULT OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void SetCursorForMouse();
     void OnWheel(WPARAM wParam, LPARAM lParam);
-    void Paint(HDC target, const RECT& client);
     ViewSize Size() const;
     double FitZoomNow() const;
     Rect CropNow() const;
     PicturePoint PictureAt(LPARAM lParam) const;
 
-    EditorDocument& document_;
-    std::optional<std::size_t> row_;
-    PictureBitmap bitmap_;
     ViewZoom zoom_;
     bool fitting_ = true;
-    UINT dpi_ = 96;
     // The drag in progress: the part pressed, where and the crop then.
     RectPart dragPart_ = RectPart::Outside;
     PicturePoint press_;

@@ -18,6 +18,7 @@
 #include "imaging/BmpReader.h"
 #include "tests/archive/PackFixtures.h"
 #include "tests/support/ErrorText.h"
+#include "tests/support/PictureRowText.h"
 #include "tests/support/TempFolder.h"
 #include "tools/SampleArchive.h"
 
@@ -232,29 +233,23 @@ Bytes TextureEntry(const std::vector<std::string>& rows, std::uint32_t seed)
 // scaled 1:1 with an extra fill reaching past the picture, one scaled 2:1
 // from a crop that starts left of the texture), an entry the archive lacks,
 // and no character file.
-constexpr const char* kOtherCharacter = R"(name = "another character"
-[[picture]]
-output = "face.bmp"
-entry = "K01.BM2"
-crop = [1, 1, 7, 5]
-size = [6, 4]
-seeds = [[1, 1]]
-fill = [5, -1, 9, 1]
-
-[[picture]]
-output = "missing.bmp"
-entry = "K02.BM2"
-crop = [0, 0, 8, 6]
-size = [8, 6]
-seeds = [[0, 0]]
-
-[[picture]]
-output = "half.bmp"
-entry = "K01.BM2"
-crop = [-2, 0, 6, 4]
-size = [4, 2]
-seeds = [[0, 0], [2, 1]]
-)";
+const std::string kOtherCharacter = "name = \"another character\"\n" +
+                                    testing::PictureTableText({.output = "face.bmp",
+                                                               .entry = "K01.BM2",
+                                                               .crop = std::array{1, 1, 7, 5},
+                                                               .size = {6, 4},
+                                                               .seeds = {{1, 1}},
+                                                               .fill = std::array{5, -1, 9, 1}}) +
+                                    testing::PictureTableText({.output = "missing.bmp",
+                                                               .entry = "K02.BM2",
+                                                               .crop = std::array{0, 0, 8, 6},
+                                                               .size = {8, 6},
+                                                               .seeds = {{0, 0}}}) +
+                                    testing::PictureTableText({.output = "half.bmp",
+                                                               .entry = "K01.BM2",
+                                                               .crop = std::array{-2, 0, 6, 4},
+                                                               .size = {4, 2},
+                                                               .seeds = {{0, 0}, {2, 1}}});
 
 TEST(CharacterTableTest, ATableOfAnotherCharacterBuildsItsOwnPictures)
 {

@@ -3,6 +3,7 @@
 // the saved table, the build and the preview on screen compared with what
 // a hand-written table gives through pomvella-cli.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -18,35 +19,33 @@
 #include "app/editor-window/EditorWindow.h"
 #include "imaging/BmpReader.h"
 #include "tests/editor-window/ScriptedEditorDialogs.h"
+#include "tests/support/PictureRowText.h"
 #include "tests/support/TempFolder.h"
 #include "tools/SampleArchive.h"
 
 using namespace pomvella;
+using pomvella::testing::PictureTableText;
 using pomvella::testing::ScriptedEditorDialogs;
 using pomvella::testing::TempFolder;
 
 namespace {
 
-constexpr const char* kOpenedTable = R"(# 試験用の表: 保存するとこのｺﾒﾝﾄは消えてよい
-name = "試験の表"
-
-[[picture]]
-output = "001.BMP"
-entry = "C00210020.BM2"
-crop = [150, 120, 250, 220]
-size = [50, 50]
-seeds = [[0, 0]]
-
-[[picture]]
-output = "002.BMP"
-entry = "C00210071.BM2"
-crop = [0, 0, 100, 100]
-size = [40, 40]
-seeds = [[0, 0]]
-)";
+const std::string kOpenedTable = "# 試験用の表: 保存するとこのｺﾒﾝﾄは消えてよい\nname = \"試験の表\"\n\n" +
+                                 PictureTableText({.output = "001.BMP",
+                                                   .entry = "C00210020.BM2",
+                                                   .crop = std::array{150, 120, 250, 220},
+                                                   .size = {50, 50},
+                                                   .seeds = {{0, 0}}}) +
+                                 "\n" +
+                                 PictureTableText({.output = "002.BMP",
+                                                   .entry = "C00210071.BM2",
+                                                   .crop = std::array{0, 0, 100, 100},
+                                                   .size = {40, 40},
+                                                   .seeds = {{0, 0}}});
 
 // The first row after the session: right edge dragged 15 pixels to the
-// right, the top typed as 125, the seed (30, 40) added.
+// right, the top typed as 125, the seed (30, 40) added. Written out as the
+// table writer must write it, comment gone.
 constexpr const char* kEditedTable = R"(name = "試験の表"
 
 [[picture]]
@@ -82,14 +81,12 @@ QPoint ViewPoint(const SourceView& view, double x, double y)
 }
 
 // The character file's row with a fill, for the views' own gestures.
-constexpr const char* kFaceTable = R"([[picture]]
-output = "000.NAD"
-entry = "C00200120.BM2"
-crop = [150, 120, 250, 220]
-size = [200, 186]
-seeds = [[0, 0]]
-fill = [100, 0, 110, 186]
-)";
+const std::string kFaceTable = PictureTableText({.output = "000.NAD",
+                                                 .entry = "C00200120.BM2",
+                                                 .crop = std::array{150, 120, 250, 220},
+                                                 .size = {200, 186},
+                                                 .seeds = {{0, 0}},
+                                                 .fill = std::array{100, 0, 110, 186}});
 
 void Wheel(QWidget& widget, int steps)
 {
@@ -209,7 +206,12 @@ private:
     ScriptedEditorDialogs* dialogs_ = nullptr;
     std::unique_ptr<EditorWindow> window_;
 
-    void OpenWindow(const char* table)
+    // Whether the sample archive is opened with a table; a table of picture
+    // files alone needs none.
+    enum class Archive { Open, None };
+
+    // A window over table, the sample archive opened first unless archive says not.
+    void OpenWindow(const std::string& table, Archive archive = Archive::Open)
     {
         WriteText(*folder_ / "table.toml", table);
         auto dialogs = std::make_unique<ScriptedEditorDialogs>();
@@ -217,39 +219,66 @@ private:
         window_ = std::make_unique<EditorWindow>(std::move(dialogs));
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        QVERIFY(window_->OpenArchive(index_));
+        if (archive == Archive::Open)
+            QVERIFY(window_->OpenArchive(index_));
         QVERIFY(window_->OpenTable(*folder_ / "table.toml"));
     }
 
-    // A window over a table of picture files, no archive open.
-    void OpenPictureTable(const char* table)
+    // A window over a table of one row made from a picture file, 001.BMP
+    // with one seed; no archive is open.
+    void OpenPictureFile(const char* file, std::array<int, 2> size, std::array<int, 2> seed,
+                         std::optional<std::array<int, 3>> background)
     {
-        WriteText(*folder_ / "table.toml", table);
-        auto dialogs = std::make_unique<ScriptedEditorDialogs>();
-        dialogs_ = dialogs.get();
-        window_ = std::make_unique<EditorWindow>(std::move(dialogs));
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        QVERIFY(window_->OpenTable(*folder_ / "table.toml"));
+        OpenWindow(PictureTableText(
+                       {.output = "001.BMP", .file = file, .size = size, .seeds = {seed}, .background = background}),
+                   Archive::None);
     }
+
+    // An empty Ruvelle.exe in the named folder of the test's folder.
+    std::filesystem::path MakeHost(const char* name)
+    {
+        const std::filesystem::path host = *folder_ / name / "Ruvelle.exe";
+        std::filesystem::create_directories(host.parent_path());
+        WriteText(host, "");
+        return host;
+    }
+
+    // The window's Build into a host in the named folder, the start of
+    // Ruvelle declined; the folder the outputs go into.
+    std::filesystem::path BuildFromWindow(const char* name)
+    {
+        const std::filesystem::path host = MakeHost(name);
+        dialogs_->hosts.push_back(host);
+        dialogs_->run.answers[RunMessage::Success] = false;
+        window_->actionBuild.trigger();
+        return host.parent_path() / "B";
+    }
+
+    // pomvella-cli build of table into the host in "cli" (whose outputs go
+    // into CliOutputs()), over the sample archive unless archive says not;
+    // its exit status, -1 when it did not finish.
+    int BuildWithCli(const std::filesystem::path& table, Archive archive)
+    {
+        QStringList arguments{QStringLiteral("build")};
+        if (archive == Archive::Open)
+            arguments << QString::fromStdString(index_.string());
+        arguments << QString::fromStdString(MakeHost("cli").string()) << QStringLiteral("--yes")
+                  << QStringLiteral("--table") << QString::fromStdString(table.string());
+        QProcess cli;
+        cli.start(QStringLiteral(POMVELLA_CLI), arguments);
+        return cli.waitForFinished(60000) ? cli.exitCode() : -1;
+    }
+
+    std::filesystem::path CliOutputs() const { return *folder_ / "cli" / "B"; }
 
     // Saves the window's table and builds it with pomvella-cli, no archive;
     // the picture written for the first row.
     Picture SaveAndBuildWithCli()
     {
         dialogs_->tablesToSave.push_back(*folder_ / "saved.toml");
-        if (!window_->SaveAs())
+        if (!window_->SaveAs() || BuildWithCli(*folder_ / "saved.toml", Archive::None) != 0)
             return Picture();
-        const std::filesystem::path cliHost = *folder_ / "cli" / "Ruvelle.exe";
-        std::filesystem::create_directories(cliHost.parent_path());
-        WriteText(cliHost, "");
-        QProcess cli;
-        cli.start(QStringLiteral(POMVELLA_CLI),
-                  {QStringLiteral("build"), QString::fromStdString(cliHost.string()), QStringLiteral("--yes"),
-                   QStringLiteral("--table"), QString::fromStdString((*folder_ / "saved.toml").string())});
-        if (!cli.waitForFinished(60000) || cli.exitCode() != 0)
-            return Picture();
-        return LoadBmpFile(cliHost.parent_path() / "B" / window_->Document().Row(0).output);
+        return LoadBmpFile(CliOutputs() / window_->Document().Row(0).output);
     }
 
 private slots:
@@ -320,38 +349,24 @@ private slots:
         QVERIFY(dialogs_->errorBoxes.empty());
 
         // Built into a host through the run command; the start is declined.
-        const std::filesystem::path host = *folder_ / "editor" / "Ruvelle.exe";
-        std::filesystem::create_directories(host.parent_path());
-        WriteText(host, "");
-        dialogs_->hosts.push_back(host);
-        dialogs_->run.answers[RunMessage::Success] = false;
-        window.actionBuild.trigger();
+        const std::filesystem::path built = BuildFromWindow("editor");
         QVERIFY2(dialogs_->errorBoxes.empty(), dialogs_->errorBoxes.empty() ? "" : dialogs_->errorBoxes[0].c_str());
         QCOMPARE(dialogs_->run.shown, (std::vector<RunMessage>{RunMessage::Confirm, RunMessage::Success}));
         QCOMPARE(dialogs_->hostQuestions, 1);
 
         // pomvella-cli over the hand-written table.
         WriteText(*folder_ / "expected.toml", kEditedTable);
-        const std::filesystem::path cliHost = *folder_ / "cli" / "Ruvelle.exe";
-        std::filesystem::create_directories(cliHost.parent_path());
-        WriteText(cliHost, "");
-        QProcess cli;
-        cli.start(QStringLiteral(POMVELLA_CLI),
-                  {QStringLiteral("build"), QString::fromStdString(index_.string()),
-                   QString::fromStdString(cliHost.string()), QStringLiteral("--yes"), QStringLiteral("--table"),
-                   QString::fromStdString((*folder_ / "expected.toml").string())});
-        QVERIFY(cli.waitForFinished(60000));
-        QCOMPARE(cli.exitCode(), 0);
+        QCOMPARE(BuildWithCli(*folder_ / "expected.toml", Archive::Open), 0);
         for (const char* output : {"001.BMP", "002.BMP"}) {
-            const std::string built = ReadText(host.parent_path() / "B" / output);
-            QVERIFY2(!built.empty(), output);
-            QVERIFY2(built == ReadText(cliHost.parent_path() / "B" / output), output);
+            const std::string bytes = ReadText(built / output);
+            QVERIFY2(!bytes.empty(), output);
+            QVERIFY2(bytes == ReadText(CliOutputs() / output), output);
         }
 
         // The preview on screen has the pixels of the file the build wrote.
         QVERIFY(window.Preview().has_value());
-        const QString difference = CompareShownWithWritten(window.outputView, window.Document().Row(0),
-                                                           LoadBmpFile(cliHost.parent_path() / "B" / "001.BMP"));
+        const QString difference =
+            CompareShownWithWritten(window.outputView, window.Document().Row(0), LoadBmpFile(CliOutputs() / "001.BMP"));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
@@ -497,15 +512,10 @@ private slots:
         OpenWindow(kFaceTable);
         EditorWindow& window = *window_;
         QTRY_VERIFY(window.SourceReady());
-        const std::filesystem::path host = *folder_ / "Ruvelle" / "Ruvelle.exe";
-        std::filesystem::create_directories(host.parent_path());
-        WriteText(host, "");
-        dialogs_->hosts.push_back(host);
-        dialogs_->run.answers[RunMessage::Success] = false;
-        window.actionBuild.trigger();
+        const std::filesystem::path built = BuildFromWindow("Ruvelle");
         QVERIFY(dialogs_->errorBoxes.empty());
         QCOMPARE(dialogs_->run.shown, (std::vector<RunMessage>{RunMessage::Confirm, RunMessage::Success}));
-        const Picture written = NadFilePicture(host.parent_path() / "B" / "000.NAD");
+        const Picture written = NadFilePicture(built / "000.NAD");
         QCOMPARE(written.Format(), PixelFormat::Indexed8);
         const QString difference = CompareShownWithWritten(window.outputView, window.Document().Row(0), written);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
@@ -539,13 +549,7 @@ private slots:
         std::filesystem::create_directories(pictures);
         std::filesystem::copy_file(PictureFixture("rgb24.bmp"), pictures / "rgb24.bmp");
         std::filesystem::copy_file(PictureFixture("rgba8.png"), pictures / "rgba8.png");
-        OpenPictureTable(R"([[picture]]
-output = "001.BMP"
-file = "pictures/rgba8.png"
-size = [26, 18]
-seeds = [[0, 0]]
-background = [0, 0, 0]
-)");
+        OpenPictureFile("pictures/rgba8.png", {26, 18}, {0, 0}, std::array{0, 0, 0});
         EditorWindow& window = *window_;
         // The table's own picture file is listed, as the table names it.
         QCOMPARE(window.sourcesList.count(), 1);
@@ -591,13 +595,7 @@ background = [0, 0, 0]
     {
         const std::filesystem::path picture = *folder_ / "rgb24.bmp";
         std::filesystem::copy_file(PictureFixture("rgb24.bmp"), picture);
-        OpenPictureTable(R"([[picture]]
-output = "001.BMP"
-file = "rgb24.bmp"
-size = [13, 9]
-seeds = [[0, 0]]
-background = [1, 2, 3]
-)");
+        OpenPictureFile("rgb24.bmp", {13, 9}, {0, 0}, std::array{1, 2, 3});
         EditorWindow& window = *window_;
         QTRY_VERIFY(window.SourceReady());
         QCOMPARE(window.rowsList.topLevelItem(0)->text(6), QStringLiteral("1, 2, 3"));
@@ -630,12 +628,7 @@ background = [1, 2, 3]
     void ANewBackgroundRecomposesThePictureFileAsTheBuildDoes()
     {
         std::filesystem::copy_file(PictureFixture("palette-transparent.png"), *folder_ / "clear.png");
-        OpenPictureTable(R"([[picture]]
-output = "001.BMP"
-file = "clear.png"
-size = [26, 18]
-seeds = [[25, 17]]
-)");
+        OpenPictureFile("clear.png", {26, 18}, {25, 17}, std::nullopt);
         EditorWindow& window = *window_;
         QTRY_VERIFY(window.SourceReady());
         window.backgroundRed.setValue(12);
