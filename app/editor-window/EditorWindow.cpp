@@ -573,6 +573,8 @@ void EditorWindow::EnsureSourceLoading(const RowSource& source)
         if (!loaded.error.empty())
             statusBar()->showMessage(Text(ErrorBoxText(loaded.error)));
         decoded_[key] = std::move(decoded);
+        // A row without a crop shows its picture's bounds now.
+        RefreshFields();
         RefreshViews();
     });
 }

@@ -575,6 +575,26 @@ private slots:
         QCOMPARE(window.Document().Row(0).file, std::string("pictures/rgba8.png"));
     }
 
+    void ARowWithoutACropShowsItsWholePictureUntilOneIsMade()
+    {
+        // The fixture is 13 x 9; its row names no crop.
+        std::filesystem::copy_file(PictureFixture("rgb24.bmp"), *folder_ / "rgb24.bmp");
+        OpenPictureFile("rgb24.bmp", {26, 18}, {0, 0}, std::nullopt);
+        EditorWindow& window = *window_;
+        QTRY_VERIFY(window.SourceReady());
+        QCOMPARE(window.rowsList.topLevelItem(0)->text(2), Text(editor_text::kWholePicture));
+        const std::array shown{window.cropLeft.value(), window.cropTop.value(), window.cropRight.value(),
+                               window.cropBottom.value()};
+        QCOMPARE(shown, (std::array{0, 0, 13, 9}));
+        // An edge typed makes it a crop of its own, the others kept.
+        window.cropRight.setValue(10);
+        QVERIFY(!window.Document().Row(0).wholePicture);
+        QCOMPARE(window.Document().Row(0).crop, (Rect{0, 0, 10, 9}));
+        window.actionUndo.trigger();
+        QVERIFY(window.Document().Row(0).wholePicture);
+        QCOMPARE(window.cropRight.value(), 13);
+    }
+
     void APictureOutsideTheTablesFolderIsNamedByItsAbsolutePath()
     {
         TempFolder elsewhere;
