@@ -41,7 +41,8 @@ struct ArchiveReader {
 // with thumbnails, filtered by name), the table's rows, the source view with
 // the crop, the output view with the seeds and the numeric fields. A thin
 // view: every change goes through the document, and the window redraws when
-// it hears of one.
+// it hears of one. Its functions are in EditorWindow.cpp (the window, menus
+// and messages), EditorRows.cpp, EditorSources.cpp and EditorFiles.cpp.
 class EditorWindow {
 public:
     explicit EditorWindow(HINSTANCE instance);
