@@ -45,7 +45,7 @@ std::wstring Item(std::string_view words, const wchar_t* keys = nullptr)
 EditorWindow::EditorWindow(HINSTANCE instance) : instance_(instance)
 {
     CreateTopWindow(instance,
-                    TopWindowKind{kWindowClass, &EditorWindow::WindowProcedure, kStyle, kExStyle,
+                    TopWindowKind{kWindowClass, &OwnerProcedure<EditorWindow>, kStyle, kExStyle,
                                   editor_layout::kClientWidth, editor_layout::kClientHeight, true},
                     Wide(text::kEditorName), this, dpi_);
     dialogs_ = std::make_unique<MessageBoxDialogs>(window_, std::string(text::kEditorName));
@@ -296,6 +296,14 @@ bool EditorWindow::PreTranslate(MSG& message)
 
 void EditorWindow::ShowError(const std::string& text) { dialogs_->ShowErrorBox(text); }
 
+void EditorWindow::ShowFailure(const std::string& text)
+{
+    // A failure while the window is being made has no box to show it in
+    // yet: the program's start reports what the constructor raises.
+    if (dialogs_)
+        ShowError(text);
+}
+
 void EditorWindow::OnCommand(int id, int code, HWND control)
 {
     if (control != nullptr) {
@@ -390,29 +398,6 @@ LRESULT EditorWindow::OnNotify(const NMHDR& header)
     return 0;
 }
 
-LRESULT CALLBACK EditorWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<EditorWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<EditorWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
-    // No exception may cross the system's callback.
-    try {
-        return self->OnMessage(message, wParam, lParam);
-    } catch (const std::bad_alloc&) {
-        self->ShowError(ErrorBoxText(OutOfMemoryError().what()));
-        return 0;
-    } catch (const std::exception& error) {
-        if (self->dialogs_)
-            self->ShowError(ErrorBoxText(error.what()));
-        return 0;
-    }
-}
-
 // Moved to a monitor of another scale: take the system's rectangle and lay
 // out again at the new scale.
 void EditorWindow::OnDpiChanged(WPARAM wParam, LPARAM lParam)
@@ -468,11 +453,6 @@ LRESULT EditorWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
-    case WM_NCDESTROY: {
-        HWND window = std::exchange(window_, nullptr);
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
     default:
         return DefWindowProcW(window_, message, wParam, lParam);
     }

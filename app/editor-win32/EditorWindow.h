@@ -19,6 +19,7 @@
 #include "app/run/RunCommand.h"
 #include "app/win32-common/GothicFont.h"
 #include "app/win32-common/MessageBoxDialogs.h"
+#include "app/win32-common/TopWindow.h"
 #include "base/InputFile.h"
 #include "editor/ArchiveCatalog.h"
 #include "editor/ArchiveEntryDecoder.h"
@@ -68,7 +69,9 @@ public:
     void AddPicture(const std::filesystem::path& file);
 
 private:
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend LRESULT CALLBACK OwnerProcedure<EditorWindow>(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // An error that reached the window's procedure, in the default error box.
+    void ShowFailure(const std::string& text);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnCommand(int id, int code, HWND control);
     void OnDpiChanged(WPARAM wParam, LPARAM lParam);

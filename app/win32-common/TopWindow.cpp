@@ -1,6 +1,7 @@
 #include "app/win32-common/TopWindow.h"
 
 #include <algorithm>
+#include <new>
 
 #include "app/win32-common/DpiScale.h"
 #include "base/Error.h"
@@ -59,6 +60,13 @@ HWND CreateTopWindow(HINSTANCE instance, const TopWindowKind& kind, const std::w
         SetWindowPos(window, nullptr, again.left, again.top, again.right, again.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return window;
+}
+
+std::string FailureBoxText(const std::exception& error)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+        return ErrorBoxText(OutOfMemoryError().what());
+    return ErrorBoxText(error.what());
 }
 
 }  // namespace pomvella::win32

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <string>
 
 #include <windows.h>
@@ -26,5 +27,37 @@ struct TopWindowKind {
 // no window is made.
 HWND CreateTopWindow(HINSTANCE instance, const TopWindowKind& kind, const std::wstring& title, void* creationParameter,
                      UINT& dpi);
+
+// The error box's text for an exception: its message, or running out of
+// memory in the tool's words.
+std::string FailureBoxText(const std::exception& error);
+
+// The procedure of a window whose owner, a T, was its creation parameter.
+// From WM_NCCREATE to WM_NCDESTROY the owner keeps the window in window_ and
+// T::OnMessage handles each message; an exception, which may not cross the
+// system's callback, is shown by T::ShowFailure with the error box's text.
+// T makes OwnerProcedure<T> its friend.
+template <class T> LRESULT CALLBACK OwnerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* owner = static_cast<T*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        owner->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
+    }
+    auto* owner = reinterpret_cast<T*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (owner == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        owner->window_ = nullptr;
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    try {
+        return owner->OnMessage(message, wParam, lParam);
+    } catch (const std::exception& error) {
+        owner->ShowFailure(FailureBoxText(error));
+        return 0;
+    }
+}
 
 }  // namespace pomvella::win32

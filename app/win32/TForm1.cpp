@@ -72,7 +72,7 @@ TForm1::TForm1(HINSTANCE instance, Converter convert) : instance_(instance), con
 {
     CreateTopWindow(
         instance,
-        TopWindowKind{kWindowClass, &TForm1::WindowProcedure, kFormStyle, kFormExStyle, kClientWidth, kClientHeight},
+        TopWindowKind{kWindowClass, &OwnerProcedure<TForm1>, kFormStyle, kFormExStyle, kClientWidth, kClientHeight},
         platform::WideFromUtf8(kApplicationTitle), this, dpi_);
     dialogs_ = std::make_unique<MessageBoxDialogs>(window_);
     CreateControls();
@@ -218,24 +218,10 @@ void TForm1::btExecClick()
         DestroyWindow(window_);
 }
 
-LRESULT CALLBACK TForm1::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+void TForm1::ShowFailure(const std::string& text)
 {
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (form == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
-    // No exception may cross the system's callback.
-    try {
-        return form->OnMessage(message, wParam, lParam);
-    } catch (const std::exception& error) {
-        if (form->dialogs_)
-            form->dialogs_->ShowErrorBox(ErrorBoxText(error.what()));
-        return 0;
-    }
+    if (dialogs_)
+        dialogs_->ShowErrorBox(text);
 }
 
 LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -281,11 +267,6 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
-    case WM_NCDESTROY: {
-        HWND window = std::exchange(window_, nullptr);
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
     default:
         return DefWindowProcW(window_, message, wParam, lParam);
     }

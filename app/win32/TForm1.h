@@ -9,6 +9,7 @@
 #include "app/form/FormDialogs.h"
 #include "app/run/RunCommand.h"
 #include "app/win32-common/GothicFont.h"
+#include "app/win32-common/TopWindow.h"
 
 namespace pomvella::win32 {
 
@@ -56,8 +57,10 @@ public:
     void btExecClick();
 
 private:
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend LRESULT CALLBACK OwnerProcedure<TForm1>(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // An error that reached the window's procedure, in the default error box.
+    void ShowFailure(const std::string& text);
     void CreateControls();
     // Places the controls and makes their fonts for the window's dpi_.
     void ApplyDpi();
