@@ -9,15 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 bench=$build/bin/bench_editor_list
-generator=$build/bin/pomvella-sample-archive
-for program in "$bench" "$generator" /usr/bin/time; do
-  [ -x "$program" ] || { echo "missing $program (build first, scripts/setup for time)" >&2; exit 2; }
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-"$generator" --seed 1 --out "$work/list.000" --records 65535 --small-textures
+. bench/list_archive.sh "$build/bin/pomvella-sample-archive" "$bench" /usr/bin/time
 echo "index: $(stat -c %s "$work/list.000") bytes, data file: $(stat -c %s "$work/list.001") bytes"
 export POMVELLA_BENCH_INDEX=$work/list.000
 /usr/bin/time -f '%M' -o "$work/rss" "$bench" --benchmark_filter='BM_OpenListFilter' --benchmark_min_time=2

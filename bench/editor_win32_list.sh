@@ -11,16 +11,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 windows=${2:-build-windows}
-bench=$(realpath "$windows/bin/bench_editor_win32_list.exe")
-generator=$build/bin/pomvella-sample-archive
-for program in "$bench" "$generator" /usr/bin/time; do
-  [ -f "$program" ] || { echo "missing $program (scripts/build-windows, build first; scripts/setup for time)" >&2; exit 2; }
-done
+bench=$(realpath -m "$windows/bin/bench_editor_win32_list.exe")
 for tool in Xvfb wine wineserver winepath; do
   [ -n "$(command -v "$tool")" ] || { echo "missing $tool (scripts/setup windows)" >&2; exit 2; }
 done
-
-work=$(mktemp -d)
+. bench/list_archive.sh "$build/bin/pomvella-sample-archive" "$bench" /usr/bin/time
 xvfb_pid=""
 cleanup() {
   WINEPREFIX=$work/wine wineserver -k 2>>"$work/wineserver.log" || true
@@ -29,7 +24,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$generator" --seed 1 --out "$work/list.000" --records 65535 --small-textures >"$work/generator.log"
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
