@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "character/CharacterTable.h"
 
 // The character editor's own words, for both of its windows: menus, captions
 // and messages. The words of a run (checks, confirmation, success) are the run
@@ -75,6 +78,13 @@ inline constexpr std::string_view kHostFilesFilter = "Ruvelle実行ファイル 
 // A broken rule as Save and Build refuse it: which picture (from 1), then
 // the rule in the table-file errors' words.
 std::string RowFaultText(std::size_t row, std::string_view rule);
+
+// A row's numbers as both windows' rows lists show them: a rectangle as
+// "left, top, right, bottom", a colour as "red, green, blue", the seeds as
+// "(x, y) (x, y)".
+std::string RectText(const Rect& rect);
+std::string ColourText(Rgb colour);
+std::string SeedsText(const std::vector<Point>& seeds);
 
 // The window's caption: the table's name (else its file's name, else
 // "無題"), a "*" while it has unsaved changes, then the editor's name.

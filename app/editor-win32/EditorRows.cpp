@@ -28,32 +28,6 @@ namespace {
 
 namespace text = editor_text;
 
-std::string RectText(const Rect& rect)
-{
-    return std::to_string(rect.left) + "," + std::to_string(rect.top) + "," + std::to_string(rect.right) + "," +
-           std::to_string(rect.bottom);
-}
-
-std::string ColourText(Rgb colour)
-{
-    return std::to_string(colour.red) + ", " + std::to_string(colour.green) + ", " + std::to_string(colour.blue);
-}
-
-std::string SeedsText(const std::vector<Point>& seeds)
-{
-    std::string shown;
-    for (const Point& seed : seeds) {
-        if (!shown.empty())
-            shown += " ";
-        shown += '(';
-        shown += std::to_string(seed.x);
-        shown += ',';
-        shown += std::to_string(seed.y);
-        shown += ')';
-    }
-    return shown;
-}
-
 }  // namespace
 
 void EditorWindow::ResetDocument(EditorDocument document)
@@ -124,11 +98,12 @@ void EditorWindow::FillRows()
         const TableRow& row = rows[i];
         const std::array<std::string, 7> cells{row.output,
                                                SourceOf(row).name,
-                                               row.wholePicture ? std::string(text::kWholePicture) : RectText(row.crop),
+                                               row.wholePicture ? std::string(text::kWholePicture)
+                                                                : text::RectText(row.crop),
                                                std::to_string(row.width) + "x" + std::to_string(row.height),
-                                               SeedsText(row.seeds),
-                                               row.fill ? RectText(*row.fill) : std::string(),
-                                               ColourText(row.background)};
+                                               text::SeedsText(row.seeds),
+                                               row.fill ? text::RectText(*row.fill) : std::string(),
+                                               text::ColourText(row.background)};
         for (std::size_t c = 0; c < cells.size(); ++c) {
             std::wstring shown = Wide(cells[c]);
             ListView_SetItemText(rows_, static_cast<int>(i), static_cast<int>(c), shown.data());
@@ -184,8 +159,9 @@ void EditorWindow::FillFields()
     Button_SetCheck(fillBox_, fill ? BST_CHECKED : BST_UNCHECKED);
     EnableWindow(fillBox_, row != nullptr);
     EnableWindow(pickBackground_, row != nullptr);
-    SetWindowTextW(seeds_,
-                   row != nullptr ? Wide(std::string(text::kColumnSeeds) + " " + SeedsText(row->seeds)).c_str() : L"");
+    SetWindowTextW(seeds_, row != nullptr
+                               ? Wide(std::string(text::kColumnSeeds) + " " + text::SeedsText(row->seeds)).c_str()
+                               : L"");
     std::string ruleText;
     if (row_) {
         if (const auto fault = document_.RowFault(*row_))

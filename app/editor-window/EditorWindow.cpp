@@ -38,12 +38,9 @@ QString Text(std::string_view text) { return QString::fromUtf8(text.data(), stat
 // The list's thumbnails, in pixels a side.
 constexpr int kThumbnailSide = 32;
 
-QString RectText(const Rect& rect)
-{
-    return QStringLiteral("%1, %2, %3, %4").arg(rect.left).arg(rect.top).arg(rect.right).arg(rect.bottom);
-}
+QString RectText(const Rect& rect) { return QString::fromStdString(editor_text::RectText(rect)); }
 
-QString RgbText(Rgb colour) { return QStringLiteral("%1, %2, %3").arg(colour.red).arg(colour.green).arg(colour.blue); }
+QString RgbText(Rgb colour) { return QString::fromStdString(editor_text::ColourText(colour)); }
 
 QIcon SwatchOf(Rgb colour)
 {
@@ -387,10 +384,7 @@ void EditorWindow::RefreshRows()
         item->setText(1, QString::fromStdString(SourceOf(row).name));
         item->setText(2, row.wholePicture ? Text(editor_text::kWholePicture) : RectText(row.crop));
         item->setText(3, QStringLiteral("%1 × %2").arg(row.width).arg(row.height));
-        QStringList seeds;
-        for (const Point& seed : row.seeds)
-            seeds << QStringLiteral("(%1, %2)").arg(seed.x).arg(seed.y);
-        item->setText(4, seeds.join(QStringLiteral(" ")));
+        item->setText(4, QString::fromStdString(editor_text::SeedsText(row.seeds)));
         item->setText(5, row.fill ? RectText(*row.fill) : QString());
         item->setText(6, RgbText(row.background));
         item->setIcon(6, SwatchOf(row.background));
