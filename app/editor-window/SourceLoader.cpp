@@ -10,6 +10,23 @@
 
 namespace pomvella {
 
+namespace {
+
+// Runs work on worker's thread, then done with its result on receiver's.
+template <class Work, class Done> void RoundTrip(QObject* worker, QObject* receiver, Work work, Done done)
+{
+    QMetaObject::invokeMethod(
+        worker,
+        [receiver, work = std::move(work), done = std::move(done)] {
+            auto result = work();
+            QMetaObject::invokeMethod(
+                receiver, [done, result = std::move(result)] { done(result); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace
+
 // Holds the thread's own handles of the data file.
 class SourceLoader::Worker : public QObject {
 public:
@@ -79,32 +96,18 @@ SourceLoader::~SourceLoader()
 
 void SourceLoader::RequestThumbnail(std::size_t record, int side, std::function<void(std::size_t, QImage)> done)
 {
-    QObject* receiver = receiver_;
     Worker* worker = worker_;
-    QMetaObject::invokeMethod(
-        worker_,
-        [worker, receiver, record, side, done = std::move(done)] {
-            QImage thumbnail = worker->Thumbnail(record, side);
-            QMetaObject::invokeMethod(
-                receiver, [done, record, thumbnail = std::move(thumbnail)] { done(record, thumbnail); },
-                Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+    RoundTrip(
+        worker_, receiver_, [worker, record, side] { return worker->Thumbnail(record, side); },
+        [record, done = std::move(done)](const QImage& thumbnail) { done(record, thumbnail); });
 }
 
 void SourceLoader::RequestSource(const RowSource& source, const std::filesystem::path& folder,
                                  std::function<void(LoadedSource)> done)
 {
-    QObject* receiver = receiver_;
     Worker* worker = worker_;
-    QMetaObject::invokeMethod(
-        worker_,
-        [worker, receiver, source, folder, done = std::move(done)] {
-            LoadedSource loaded = worker->Decode(source, folder);
-            QMetaObject::invokeMethod(
-                receiver, [done, loaded = std::move(loaded)] { done(loaded); }, Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+    RoundTrip(
+        worker_, receiver_, [worker, source, folder] { return worker->Decode(source, folder); }, std::move(done));
 }
 
 }  // namespace pomvella
